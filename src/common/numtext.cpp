@@ -1,0 +1,244 @@
+#include "numtext.h"
+
+#include "errors.h"
+#include "stringlist.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace common {
+namespace {
+
+constexpr std::size_t kMaxNumberText = 255;
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+// The common integer scanner; positions are 0-based here and reported 1-based.
+int ScanInteger(std::string_view s, bool allowMinus, bool& negative, uint64_t& magnitude, int& base) {
+    negative = false;
+    magnitude = 0;
+    base = 10;
+    if (s.size() > kMaxNumberText) return 256;
+    const std::size_t n = s.size();
+    std::size_t p = 0;
+    while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+    if (p < n && (s[p] == '+' || s[p] == '-')) {
+        if (s[p] == '-') {
+            if (!allowMinus) return static_cast<int>(p) + 1;
+            negative = true;
+        }
+        ++p;
+    }
+    if (p < n) {
+        const char c = s[p];
+        if (c == '$' || c == 'x' || c == 'X') {
+            base = 16;
+            ++p;
+        } else if (c == '0' && p + 1 < n && (s[p + 1] == 'x' || s[p + 1] == 'X')) {
+            base = 16;
+            p += 2;
+        } else if (c == '%') {
+            base = 2;
+            ++p;
+        } else if (c == '&') {
+            base = 8;
+            ++p;
+        }
+    }
+    if (p >= n) return static_cast<int>(n) + 1; // no digit
+    // Base 10 stays inside the signed range (one more for a negative value); others use all 64 bits.
+    const uint64_t limit = base == 10 ? (negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1)
+                                      : std::numeric_limits<uint64_t>::max();
+    for (; p < n; ++p) {
+        const int d = DigitValue(s[p]);
+        if (d >= base) return static_cast<int>(p) + 1;
+        const uint64_t b = static_cast<uint64_t>(base);
+        if (magnitude > (limit - static_cast<uint64_t>(d)) / b) return static_cast<int>(p) + 1;
+        magnitude = magnitude * b + static_cast<uint64_t>(d);
+    }
+    return 0;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+int ValInt(std::string_view s, int64_t& n) {
+    bool negative;
+    uint64_t magnitude;
+    int base;
+    const int code = ScanInteger(s, true, negative, magnitude, base);
+    if (code != 0) {
+        n = 0;
+        return code;
+    }
+    // Two's complement of the 64-bit pattern; well defined for every magnitude.
+    const uint64_t bits = negative ? uint64_t{0} - magnitude : magnitude;
+    n = static_cast<int64_t>(bits);
+    return 0;
+}
+
+int ValUInt(std::string_view s, uint64_t& n) {
+    bool negative;
+    int base;
+    const int code = ScanInteger(s, false, negative, n, base);
+    if (code != 0) n = 0;
+    return code;
+}
+
+int ValFloat(std::string_view s, double& x) {
+    x = 0.0;
+    if (s.size() > kMaxNumberText) return 256;
+    const std::size_t n = s.size();
+    std::size_t p = 0;
+    while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+    bool negative = false;
+    if (p < n && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+    long double mantissa = 0;
+    int digits = 0, fraction = 0;
+    while (p < n && IsDigit(s[p])) {
+        mantissa = mantissa * 10 + (s[p++] - '0');
+        ++digits;
+    }
+    if (p < n && s[p] == '.') {
+        ++p;
+        while (p < n && IsDigit(s[p])) {
+            mantissa = mantissa * 10 + (s[p++] - '0');
+            ++digits;
+            ++fraction;
+        }
+    }
+    if (digits == 0) return static_cast<int>(p < n ? p : n) + 1;
+    int exponent = 0;
+    if (p < n && (s[p] == 'e' || s[p] == 'E')) {
+        ++p;
+        bool expNegative = false;
+        if (p < n && (s[p] == '+' || s[p] == '-')) expNegative = s[p++] == '-';
+        if (p >= n) return static_cast<int>(n) + 1;
+        if (!IsDigit(s[p])) return static_cast<int>(p) + 1;
+        while (p < n && IsDigit(s[p])) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[p] - '0');
+            ++p;
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    if (p < n) return static_cast<int>(p) + 1;
+    long double v = mantissa;
+    if (fraction > 0) v /= std::pow(10.0L, static_cast<long double>(fraction));
+    if (exponent > 0) v *= std::pow(10.0L, static_cast<long double>(exponent));
+    if (exponent < 0) v /= std::pow(10.0L, static_cast<long double>(-exponent));
+    const double d = static_cast<double>(v);
+    if (!std::isfinite(d)) return static_cast<int>(n) + 1;
+    x = negative ? -d : d;
+    return 0;
+}
+
+int32_t StrToInt(std::string_view s) {
+    int64_t v;
+    if (ValInt(s, v) != 0 || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        throw EConvertError(InvalidIntegerMessage(s));
+    return static_cast<int32_t>(v);
+}
+
+double StrToFloat(std::string_view s) {
+    double x;
+    if (ValFloat(TrimView(s), x) != 0) throw EConvertError(InvalidFloatMessage(s));
+    return x;
+}
+
+std::string IntToStr(int64_t n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+std::string FloatToStr(double x) { return FloatToStrF(x, 15, 0); }
+
+namespace {
+
+// Zeros between the point and the first non-zero digit of a value below 1.
+int LeadingZeros(long double a) {
+    if (a >= 1 || a <= 0) return 0;
+    int e = static_cast<int>(std::floor(std::log10(a)));
+    if (std::pow(10.0L, static_cast<long double>(e)) > a) --e;
+    if (std::pow(10.0L, static_cast<long double>(e + 1)) <= a) ++e;
+    return -e - 1;
+}
+
+std::string ToChars(long double v, std::chars_format fmt, int precision) {
+    char buf[6000];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+std::string FloatToStrF(double x, int p, int d) {
+    if (std::isnan(x)) return "Nan";
+    if (std::isinf(x)) return x > 0 ? "+Inf" : "-Inf";
+    if (p < 1) p = 1;
+    if (p > 15) p = 15;
+    if (d < 0) d = 0;
+    const bool negative = x < 0;
+    const long double a = std::fabs(static_cast<long double>(x));
+    // A small nudge so that decimals written as halves round up, as the format always did.
+    const bool whole = a == std::floor(a);
+    const long double v =
+        whole ? a : a + 2.2204460493E-16L * std::pow(10.0L, -static_cast<long double>(LeadingZeros(a)));
+
+    // Fixed text: p decimals, but no more than keep 15 significant digits.
+    int intDigits = 0;
+    for (long double t = std::floor(v); t >= 1 && intDigits < 6000; t = std::floor(t / 10)) ++intDigits;
+    const int decimals = std::max(0, std::min(p, 15 - intDigits));
+    std::string fixed = ToChars(v, std::chars_format::fixed, decimals);
+    if (decimals == 0) fixed += '.';
+    fixed.append(static_cast<std::size_t>(p - decimals), '0');
+    if (negative) fixed.insert(fixed.begin(), '-');
+    const std::size_t dot = fixed.find('.') + 1; // 1-based
+
+    if ((x != 0 && std::fabs(x) < 0.00001) || dot > static_cast<std::size_t>(p) + 1) {
+        const std::string sci = ToChars(v, std::chars_format::scientific, p - 1);
+        const std::size_t e = sci.find('e');
+        std::string mant = sci.substr(0, e);
+        if (mant.find('.') != std::string::npos) {
+            while (mant.back() == '0') mant.pop_back();
+            if (mant.back() == '.') mant.pop_back();
+        }
+        int exponent = std::stoi(sci.substr(e + 1));
+        std::string expDigits = std::to_string(exponent < 0 ? -exponent : exponent);
+        if (static_cast<int>(expDigits.size()) < d)
+            expDigits.insert(0, static_cast<std::size_t>(d) - expDigits.size(), '0');
+        return (negative ? "-" : "") + mant + "E" + (exponent < 0 ? "-" : "") + expDigits;
+    }
+
+    const std::size_t q = static_cast<std::size_t>(p) + (negative ? 1 : 0);
+    if (fixed.size() > q + 1 && dot < q + 1) fixed.resize(q + 1);
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+    return fixed;
+}
+
+int64_t Round(long double x) {
+    if (std::isnan(x)) return 0;
+    const long double r = std::nearbyint(x); // the default rounding mode takes halves to even
+    if (r >= 9223372036854775807.0L) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0L) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+int64_t Trunc(long double x) {
+    if (std::isnan(x)) return 0;
+    const long double r = std::trunc(x);
+    if (r >= 9223372036854775807.0L) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0L) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+} // namespace common

@@ -1,0 +1,100 @@
+#include "textfile.h"
+
+#include "errors.h"
+
+#include <cstdio>
+#include <limits>
+#include <sys/stat.h>
+
+namespace common {
+
+std::string ReadWholeFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(OpenFileMessage(path));
+    if (S_ISDIR(st.st_mode)) return {}; // a folder reads as a file without lines
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw EFOpenError(OpenFileMessage(path));
+    std::string data;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw EFOpenError(OpenFileMessage(path));
+    return data;
+}
+
+void TextLines::LoadFromFile(const std::string& path) {
+    std::string data = ReadWholeFile(path);
+    if (data.size() >= std::numeric_limits<uint32_t>::max()) throw EFOpenError(OpenFileMessage(path));
+    Assign(std::move(data));
+}
+
+void TextLines::Assign(std::string text) {
+    if (text.size() >= std::numeric_limits<uint32_t>::max())
+        throw EFOpenError("Text of " + std::to_string(text.size()) + " bytes is too large");
+    buf_ = std::move(text);
+    starts_.clear();
+    const std::size_t n = buf_.size();
+    if (n == 0) return;
+    // One pass; a line end at the very end starts no further line.
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = buf_[i];
+        if (c == '\n' || (c == '\r' && !(i + 1 < n && buf_[i + 1] == '\n'))) ++lines;
+    }
+    starts_.reserve(lines + 1);
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = buf_[i];
+        if (c == '\r') {
+            if (i + 1 < n && buf_[i + 1] == '\n') ++i;
+        } else if (c != '\n') {
+            continue;
+        }
+        if (i + 1 < n) starts_.push_back(static_cast<uint32_t>(i + 1));
+    }
+    starts_.push_back(static_cast<uint32_t>(n)); // sentinel
+}
+
+void TextLines::Clear() {
+    buf_.clear();
+    buf_.shrink_to_fit();
+    starts_.clear();
+    starts_.shrink_to_fit();
+}
+
+std::string_view TextLines::Line(int64_t i) const {
+    if (i < 0 || i >= Count()) ThrowStringListIndex(i);
+    return LineAt(i);
+}
+
+std::string_view TextLines::LineAt(int64_t i) const {
+    const std::size_t b = starts_[static_cast<std::size_t>(i)];
+    std::size_t e = starts_[static_cast<std::size_t>(i) + 1];
+    // Strip this line's end: CR LF, LF or CR. A CR inside a line cannot occur, it always ends one.
+    if (e > b && buf_[e - 1] == '\n') {
+        --e;
+        if (e > b && buf_[e - 1] == '\r') --e;
+    } else if (e > b && buf_[e - 1] == '\r') {
+        --e;
+    }
+    return std::string_view(buf_).substr(b, e - b);
+}
+
+void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw EFCreateError(CreateFileMessage(path));
+    bool ok = true;
+    for (const std::string& l : lines) {
+        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fputc('\n', f) == EOF) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) throw EFCreateError(CreateFileMessage(path));
+}
+
+} // namespace common
