@@ -12,6 +12,20 @@ namespace {
 
 constexpr std::size_t kMaxNumberText = 255;
 
+// Powers of ten that extended precision holds exactly (up to 10^27), built once.
+struct PowersOfTen {
+    long double v[28];
+    constexpr PowersOfTen() : v() {
+        long double p = 1;
+        for (int i = 0; i < 28; ++i, p *= 10) v[i] = p;
+    }
+};
+constexpr PowersOfTen kPow10;
+
+long double Pow10(int n) {
+    return n >= 0 && n < 28 ? kPow10.v[n] : std::pow(10.0L, static_cast<long double>(n));
+}
+
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -130,9 +144,9 @@ int ValFloat(std::string_view s, double& x) {
     }
     if (p < n) return static_cast<int>(p) + 1;
     long double v = mantissa;
-    if (fraction > 0) v /= std::pow(10.0L, static_cast<long double>(fraction));
-    if (exponent > 0) v *= std::pow(10.0L, static_cast<long double>(exponent));
-    if (exponent < 0) v /= std::pow(10.0L, static_cast<long double>(-exponent));
+    if (fraction > 0) v /= Pow10(fraction);
+    if (exponent > 0) v *= Pow10(exponent);
+    if (exponent < 0) v /= Pow10(-exponent);
     const double d = static_cast<double>(v);
     if (!std::isfinite(d)) return static_cast<int>(n) + 1;
     x = negative ? -d : d;
@@ -166,10 +180,50 @@ namespace {
 // Zeros between the point and the first non-zero digit of a value below 1.
 int LeadingZeros(long double a) {
     if (a >= 1 || a <= 0) return 0;
-    int e = static_cast<int>(std::floor(std::log10(a)));
-    if (std::pow(10.0L, static_cast<long double>(e)) > a) --e;
-    if (std::pow(10.0L, static_cast<long double>(e + 1)) <= a) ++e;
-    return -e - 1;
+    int z = 0;
+    while (z < 27 && a * kPow10.v[z + 1] < 1) ++z;
+    if (z == 27) z = -static_cast<int>(std::floor(std::log10(a))) - 1;
+    return z;
+}
+
+// Digits before the point of a value of at least 1 (0 below 1).
+int IntegerDigits(long double v) {
+    int k = 0;
+    while (k < 27 && v >= kPow10.v[k]) ++k;
+    if (k == 27) k = static_cast<int>(std::floor(std::log10(v))) + 1;
+    return k;
+}
+
+// v (below 10^18) with exactly `decimals` decimals, rounded half to even on its exact
+// binary value, like to_chars but without its generic long double path.
+std::string FixedDecimals(long double v, int decimals) {
+    int e2;
+    const long double f = std::frexp(v, &e2); // v = f * 2^e2, 0.5 <= f < 1
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 64));
+    const int shift = 64 - e2; // v = m / 2^shift
+    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * static_cast<uint64_t>(kPow10.v[decimals]);
+    uint64_t q;
+    if (v == 0) {
+        q = 0;
+    } else if (shift <= 0) {
+        q = static_cast<uint64_t>(scaled << -shift);
+    } else if (shift >= 127) {
+        q = 0;
+    } else {
+        const unsigned __int128 one = 1;
+        const unsigned __int128 rem = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        q = static_cast<uint64_t>(scaled >> shift);
+        if (rem > half || (rem == half && (q & 1))) ++q;
+    }
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, q).ptr;
+    std::string body(digits, end);
+    if (decimals == 0) return body;
+    if (static_cast<int>(body.size()) <= decimals)
+        body.insert(0, static_cast<std::size_t>(decimals) + 1 - body.size(), '0');
+    body.insert(body.size() - static_cast<std::size_t>(decimals), 1, '.');
+    return body;
 }
 
 std::string ToChars(long double v, std::chars_format fmt, int precision) {
@@ -190,14 +244,12 @@ std::string FloatToStrF(double x, int p, int d) {
     const long double a = std::fabs(static_cast<long double>(x));
     // A small nudge so that decimals written as halves round up, as the format always did.
     const bool whole = a == std::floor(a);
-    const long double v =
-        whole ? a : a + 2.2204460493E-16L * std::pow(10.0L, -static_cast<long double>(LeadingZeros(a)));
+    const long double v = whole ? a : a + 2.2204460493E-16L / Pow10(LeadingZeros(a));
 
     // Fixed text: p decimals, but no more than keep 15 significant digits.
-    int intDigits = 0;
-    for (long double t = std::floor(v); t >= 1 && intDigits < 6000; t = std::floor(t / 10)) ++intDigits;
+    const int intDigits = IntegerDigits(v);
     const int decimals = std::max(0, std::min(p, 15 - intDigits));
-    std::string fixed = ToChars(v, std::chars_format::fixed, decimals);
+    std::string fixed = intDigits <= 18 ? FixedDecimals(v, decimals) : ToChars(v, std::chars_format::fixed, decimals);
     if (decimals == 0) fixed += '.';
     fixed.append(static_cast<std::size_t>(p - decimals), '0');
     if (negative) fixed.insert(fixed.begin(), '-');

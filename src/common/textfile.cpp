@@ -4,29 +4,55 @@
 
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 
 namespace common {
 
-std::string ReadWholeFile(const std::string& path) {
-    struct stat st {};
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the file for reading; a folder gives no handle (it reads as empty). Throws EFOpenError.
+FileHandle OpenForReading(const std::string& path, struct stat& st) {
     if (::stat(path.c_str(), &st) != 0) throw EFOpenError(OpenFileMessage(path));
-    if (S_ISDIR(st.st_mode)) return {}; // a folder reads as a file without lines
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (S_ISDIR(st.st_mode)) return nullptr;
+    FileHandle f(std::fopen(path.c_str(), "rb"));
     if (!f) throw EFOpenError(OpenFileMessage(path));
+    return f;
+}
+
+std::string ReadOpened(FileHandle f, const struct stat& st, const std::string& path) {
     std::string data;
+    if (!f) return data;
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[1 << 16];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EFOpenError(OpenFileMessage(path));
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
+    if (std::ferror(f.get()) != 0) throw EFOpenError(OpenFileMessage(path));
     return data;
 }
 
+} // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    struct stat st {};
+    FileHandle f = OpenForReading(path, st);
+    return ReadOpened(std::move(f), st, path);
+}
+
 void TextLines::LoadFromFile(const std::string& path) {
-    std::string data = ReadWholeFile(path);
+    struct stat st {};
+    FileHandle f = OpenForReading(path, st);
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) >= std::numeric_limits<uint32_t>::max())
+        throw EFOpenError(OpenFileMessage(path));
+    // The old lines go once the file is open, not after the new ones are read: a reload never
+    // holds two files at once, and a file that cannot be opened leaves the lines as they were.
+    Clear();
+    std::string data = ReadOpened(std::move(f), st, path);
     if (data.size() >= std::numeric_limits<uint32_t>::max()) throw EFOpenError(OpenFileMessage(path));
     Assign(std::move(data));
 }

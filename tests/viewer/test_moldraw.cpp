@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +35,11 @@ Molfile Ammonia() {
 class SdFile {
   public:
     explicit SdFile(const std::vector<Molfile>& records, const std::string& name = "records.sdf") {
-        path_ = (std::filesystem::temp_directory_path() / ("dravemon_moldraw_" + name)).string();
+        // Unique per process: ctest runs the tests of this file side by side.
+        static int serial = 0;
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("dravemon_moldraw_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + "_" + name))
+                    .string();
         std::ofstream f(path_, std::ios::binary);
         for (const Molfile& r : records) {
             for (const std::string& line : r.Lines())
@@ -124,7 +130,7 @@ TEST_F(ViewerTest, MissingSdPathKeepsTheEarlierFile) {
     EXPECT_EQ(view.FileName(), sd.Path());
     EXPECT_GT(view.Lines().Count(), 0);
     view.ShowMol(1);
-    EXPECT_TRUE(view.Fields().Display_Something);
+    ASSERT_TRUE(view.Fields().Display_Something);
     EXPECT_EQ(view.Fields().AtomSym[1], "O");
 
     // A folder exists and reads as a file without records.

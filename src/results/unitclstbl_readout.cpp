@@ -1,0 +1,103 @@
+// The reader of a Weka classifier output: its "Relation:" line and its CSV prediction list.
+#include "errors.h"
+#include "numtext.h"
+#include "stringlist.h"
+#include "textfile.h"
+#include "unitclstbl.h"
+#include "unitclstbl_read.h"
+
+namespace results {
+namespace {
+
+const std::string& Field(const std::vector<std::string>& f, std::size_t i) {
+    if (i >= f.size()) common::ThrowStringListIndex(static_cast<int64_t>(i));
+    return f[i];
+}
+
+// The 1-based class index before the first colon ("2:active" gives 2).
+int32_t ClassIndex(const std::string& field, std::vector<std::string>& parts) {
+    common::SplitFields(field, ':', parts);
+    return common::StrToInt(Field(parts, 0));
+}
+
+} // namespace
+
+void TClsTbl::ReadOut(const std::string& Nme) {
+    using detail::ThrowLine;
+    Clear();
+    common::TextLines lines;
+    lines.LoadFromFile(Nme);
+    std::vector<std::string> f, parts; // reused for every line
+    FNPred = 1;
+    FWeights.assign(1, -1.0);
+    FSDFFlenme = detail::DefaultSDPath(Nme);
+
+    const int64_t count = lines.Count();
+    for (int64_t i = 0; i < count; ++i) {
+        if (common::SplitFields(lines.LineAt(i), ' ', f) > 0 && f[0] == "Relation:") {
+            FSDFFlenme = Field(f, 1);
+            break;
+        }
+    }
+
+    int64_t header = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        if (common::SplitFields(lines.LineAt(i), ' ', f) > 0 &&
+            f[0] == "inst#,actual,predicted,error,prediction") {
+            header = i;
+            break;
+        }
+    }
+
+    if (header >= 0) {
+        FNCls = 1;
+        int64_t j = header + 1;
+        if (j >= count) common::ThrowStringListIndex(j);
+        // Predicted indexes are checked once the class count is known, after the last line.
+        int32_t highestPred = -1;
+        int64_t highestPredLine = 0;
+        while (j < count && !lines.LineAt(j).empty()) {
+            const int64_t lineNo = j + 1;
+            common::SplitFields(lines.LineAt(j), ',', f);
+            auto rec = std::make_unique<TClsData>();
+            rec->Preds.resize(1);
+            rec->Confidence.resize(1);
+            rec->ID = common::StrToInt(Field(f, 0));
+
+            const int32_t actual = ClassIndex(Field(f, 1), parts);
+            if (actual < 1)
+                ThrowLine(lineNo, "actual class index " + common::IntToStr(actual) + " is below 1");
+            if (actual > MAXCLS)
+                ThrowLine(lineNo, "actual class index " + common::IntToStr(actual) + " is above " +
+                                      common::IntToStr(MAXCLS));
+            rec->Exp = actual - 1;
+            if (rec->Exp >= FNCls) FNCls = rec->Exp + 1;
+
+            const int32_t predicted = ClassIndex(Field(f, 2), parts);
+            if (predicted < 1)
+                ThrowLine(lineNo, "predicted class index " + common::IntToStr(predicted) + " is below 1");
+            rec->Preds[0] = predicted - 1;
+            if (rec->Preds[0] > highestPred) {
+                highestPred = rec->Preds[0];
+                highestPredLine = lineNo;
+            }
+
+            // The error column is never read, but a line must reach the confidence column.
+            if (f.size() < 5) common::ThrowStringListIndex(static_cast<int64_t>(f.size()));
+            rec->Confidence[0] = f[4].empty() ? 1.0 : common::StrToFloat(f[4]);
+            FItems.push_back(std::move(rec));
+            ++j;
+        }
+        // Index FNCls + 1 is the no-prediction column; anything above it has no cell.
+        if (highestPred > FNCls)
+            ThrowLine(highestPredLine, "predicted class index " + common::IntToStr(int64_t{highestPred} + 1) +
+                                           " is above " + common::IntToStr(int64_t{FNCls} + 1) +
+                                           ", the class count plus one");
+        SetLngthClsPrds();
+    }
+    lines.Clear();
+    SortOn(0);
+    FillClsPrds();
+}
+
+} // namespace results

@@ -1,0 +1,90 @@
+#pragma once
+// Small builders for the results tests: records by hand and results files in a scratch folder.
+#include "unitclstbl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace results::testing {
+
+struct Rec {
+    int32_t ID, Exp;
+    std::vector<int32_t> Preds;
+    std::vector<double> Conf;
+};
+
+inline void AddRecords(TClsTbl& t, const std::vector<Rec>& recs) {
+    for (const Rec& r : recs) {
+        auto d = std::make_unique<TClsData>();
+        d->ID = r.ID;
+        d->Exp = r.Exp;
+        d->Preds = r.Preds;
+        d->Confidence = r.Conf;
+        t.Add(std::move(d));
+    }
+}
+
+// Loads records as a reader does: class count, matrix, sort for model 0, cells.
+inline void Load(TClsTbl& t, int32_t nCls, int32_t nPred, const std::vector<Rec>& recs) {
+    t.Clear();
+    t.FNCls = nCls;
+    t.FNPred = nPred;
+    t.SetLengthWeight(nPred);
+    t.SetLngthClsPrds();
+    AddRecords(t, recs);
+    t.SortOn(0);
+    t.FillClsPrds();
+}
+
+inline std::vector<int32_t> Ids(const TClsTbl& t) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < t.Count(); ++i)
+        ids.push_back(t.Items(i)->ID);
+    return ids;
+}
+
+// A scratch folder of its own for every test.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dravemon_results_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string path = Path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(DRAVEMON_FIXTURES) + "/results/" + name;
+}
+
+// The message of the exception that f throws, or "" when it throws none.
+template <class E, class F> std::string MessageOf(F&& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace results::testing

@@ -1,0 +1,348 @@
+#include "errors.h"
+#include "helpers.h"
+#include "unitclstbl.h"
+
+#include <gtest/gtest.h>
+
+namespace results {
+namespace {
+
+using testing::AddRecords;
+using testing::Ids;
+using testing::Load;
+using testing::MessageOf;
+using testing::Rec;
+
+void ExpectCell(const TClsTbl& t, int e, int p, int32_t pop, int32_t bmf, int32_t bml) {
+    const TCelltbl& c = t.ClsPrds[e][p];
+    EXPECT_EQ(c.Pop, pop) << "[" << e << "][" << p << "]";
+    EXPECT_EQ(c.BMF, bmf) << "[" << e << "][" << p << "]";
+    EXPECT_EQ(c.BML, bml) << "[" << e << "][" << p << "]";
+}
+
+// (ID, Exp, prediction, confidence); 2 is "no prediction" with two classes.
+const std::vector<Rec> kFive = {
+    {1, 0, {0}, {0.9}}, {2, 1, {1}, {0.8}}, {3, 0, {1}, {0.7}}, {4, 0, {0}, {0.6}}, {5, 1, {2}, {0.0}},
+};
+
+TEST(ClsTbl, CreateAndClearGiveTheEmptyState) {
+    TClsTbl t;
+    const auto expectEmpty = [](const TClsTbl& t) {
+        EXPECT_EQ(t.Count(), 0);
+        EXPECT_EQ(t.FNCls, 1);
+        EXPECT_EQ(t.FNPred, 1);
+        EXPECT_EQ(t.FPredID, 0);
+        EXPECT_EQ(t.FCurrM, 1);
+        EXPECT_EQ(t.FCurrE, -1);
+        EXPECT_EQ(t.FCurrP, -1);
+        EXPECT_TRUE(t.FSDFFlenme.empty());
+        EXPECT_TRUE(t.FWeights.empty());
+        EXPECT_TRUE(t.ClsPrds.empty());
+        const TCelltbl c = t.GetClsPrds();
+        EXPECT_EQ(c.Pop, 0);
+        EXPECT_EQ(c.BMF, -1);
+        EXPECT_EQ(c.BML, -1);
+    };
+    expectEmpty(t);
+    Load(t, 2, 1, kFive);
+    t.FSDFFlenme = "x.sdf";
+    t.ClsStat.FExpOld = 1;
+    t.Clear();
+    expectEmpty(t);
+    // The statistics keep the last counts and the class printed last.
+    EXPECT_EQ(t.ClsStat.Confusion, (TAofPop{{2, 1}, {0, 1}}));
+    EXPECT_EQ(t.ClsStat.FExpOld, 1);
+}
+
+TEST(ClsTbl, ItemsOutsideTheListIsAListError) {
+    TClsTbl t;
+    Load(t, 2, 1, kFive);
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Items(5); }), "List index (5) out of bounds");
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Items(-1); }), "List index (-1) out of bounds");
+}
+
+struct SortCase {
+    const char* name;
+    std::vector<int32_t> keys; // experimental classes; everything else equal
+    std::vector<int32_t> order;
+};
+
+class ListSort : public ::testing::TestWithParam<SortCase> {};
+
+// Records A, B, C, ... have IDs 1, 2, 3, ...
+TEST_P(ListSort, EqualKeysEndWhereTheQuicksortLeavesThem) {
+    const SortCase& c = GetParam();
+    TClsTbl t;
+    std::vector<Rec> recs;
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+        recs.push_back({static_cast<int32_t>(i + 1), c.keys[i], {0}, {0.5}});
+    AddRecords(t, recs);
+    t.SortOn(0);
+    EXPECT_EQ(Ids(t), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ListSort,
+                         ::testing::Values(SortCase{"BA", {0, 0}, {2, 1}},
+                                           SortCase{"CBA", {0, 0, 0}, {3, 2, 1}},
+                                           SortCase{"CDAB", {0, 0, 0, 0}, {3, 4, 1, 2}},
+                                           SortCase{"DBEAC", {1, 0, 1, 0, 1}, {4, 2, 5, 1, 3}},
+                                           SortCase{"One", {0}, {1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sort as its steps read, recursion included, on (key, ID) pairs.
+void ReferenceSort(std::vector<std::pair<int, int>>& v, int64_t L, int64_t R) {
+    int64_t I;
+    do {
+        I = L;
+        int64_t J = R;
+        const std::pair<int, int> P = v[static_cast<std::size_t>((L + R) / 2)];
+        const auto c = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+            return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
+        };
+        do {
+            while (c(P, v[static_cast<std::size_t>(I)]) > 0)
+                ++I;
+            while (c(P, v[static_cast<std::size_t>(J)]) < 0)
+                --J;
+            if (I <= J) {
+                std::swap(v[static_cast<std::size_t>(I)], v[static_cast<std::size_t>(J)]);
+                ++I;
+                --J;
+            }
+        } while (I <= J);
+        if (L < J) ReferenceSort(v, L, J);
+        L = I;
+    } while (I < R);
+}
+
+TEST(ClsTbl, SortFollowsTheQuicksortStepsOnManyEqualKeys) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 300; ++round) {
+        const int n = 2 + static_cast<int>(next() % 60);
+        const int keys = 1 + static_cast<int>(next() % 4);
+        std::vector<std::pair<int, int>> ref;
+        std::vector<Rec> recs;
+        for (int i = 0; i < n; ++i) {
+            const int k = static_cast<int>(next() % static_cast<uint32_t>(keys));
+            ref.push_back({k, i + 1});
+            recs.push_back({i + 1, k, {0}, {0.5}});
+        }
+        ReferenceSort(ref, 0, n - 1);
+        TClsTbl t;
+        AddRecords(t, recs);
+        t.SortOn(0);
+        std::vector<int32_t> expected;
+        for (const auto& p : ref)
+            expected.push_back(p.second);
+        ASSERT_EQ(Ids(t), expected) << "round " << round;
+    }
+}
+
+TEST(ClsTbl, WorkedExampleCellsAndMoves) {
+    TClsTbl t;
+    Load(t, 2, 1, kFive);
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{4, 1, 3, 2, 5}));
+    ExpectCell(t, 0, 0, 2, 0, 1);
+    ExpectCell(t, 0, 1, 1, 2, 2);
+    ExpectCell(t, 1, 1, 1, 3, 3);
+    ExpectCell(t, 1, 2, 1, 4, 4);
+    ExpectCell(t, 0, 2, 0, -1, -1);
+    ExpectCell(t, 1, 0, 0, -1, -1);
+    for (int p = 0; p < 3; ++p)
+        ExpectCell(t, 2, p, 0, -1, -1);
+    EXPECT_EQ(t.ClsStat.Confusion, (TAofPop{{2, 1}, {0, 1}}));
+    EXPECT_EQ(t.FCurrM, 0);
+    EXPECT_EQ(t.FCurrE, 0);
+    EXPECT_EQ(t.FCurrP, 0);
+
+    EXPECT_FALSE(t.PrevCurrM());
+    EXPECT_TRUE(t.NextCurrM());
+    EXPECT_EQ(t.Items(t.FCurrM)->ID, 1);
+    EXPECT_FALSE(t.NextCurrM());
+    EXPECT_EQ(t.FCurrM, 1);
+    EXPECT_TRUE(t.FirstCurrM());
+    EXPECT_EQ(t.FCurrM, 0);
+    EXPECT_TRUE(t.LastCurrM());
+    EXPECT_EQ(t.FCurrM, 1);
+    EXPECT_TRUE(t.PrevCurrM());
+    EXPECT_EQ(t.FCurrM, 0);
+
+    // The no-prediction cell, then an empty cell, which changes nothing.
+    EXPECT_TRUE(t.SetCurrM(1, 2));
+    EXPECT_EQ(t.FCurrM, 4);
+    EXPECT_EQ(t.FCurrE, 1);
+    EXPECT_EQ(t.FCurrP, 2);
+    EXPECT_FALSE(t.SetCurrM(1, 0));
+    EXPECT_EQ(t.FCurrM, 4);
+    EXPECT_EQ(t.FCurrE, 1);
+    EXPECT_EQ(t.FCurrP, 2);
+    const TCelltbl c = t.GetClsPrds();
+    EXPECT_EQ(c.Pop, 1);
+    EXPECT_EQ(c.BMF, 4);
+    EXPECT_EQ(c.BML, 4);
+}
+
+TEST(ClsTbl, OneRecord) {
+    TClsTbl t;
+    Load(t, 2, 1, {{7, 1, {0}, {0.5}}});
+    ExpectCell(t, 1, 0, 1, 0, 0);
+    EXPECT_EQ(t.FCurrM, 0);
+    EXPECT_FALSE(t.PrevCurrM());
+    EXPECT_FALSE(t.NextCurrM());
+    EXPECT_TRUE(t.FirstCurrM());
+    EXPECT_TRUE(t.LastCurrM());
+    EXPECT_EQ(t.FCurrM, 0);
+}
+
+// Two models over four records; model 1 gives no prediction for record 4.
+const std::vector<Rec> kTwoModels = {
+    {1, 0, {0, 1}, {0.9, 0.2}},
+    {2, 1, {1, 1}, {0.8, 0.7}},
+    {3, 0, {1, 0}, {0.7, 0.6}},
+    {4, 1, {0, 2}, {0.4, 0.0}},
+};
+
+TEST(ClsTbl, ModelSwitches) {
+    TClsTbl t;
+    Load(t, 2, 2, kTwoModels);
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 4, 2}));
+    EXPECT_FALSE(t.PrevPred());
+    EXPECT_FALSE(t.GotoPred(-1));
+    EXPECT_FALSE(t.GotoPred(2));
+    EXPECT_EQ(t.FPredID, 0);
+    ASSERT_TRUE(t.SetCurrM(1, 1));
+
+    ASSERT_TRUE(t.NextPred());
+    EXPECT_EQ(t.FPredID, 1);
+    for (int32_t i = 0; i < t.Count(); ++i)
+        EXPECT_EQ(t.Items(i)->PredID, 1);
+    // The record without a prediction is the last block of its class.
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{3, 1, 2, 4}));
+    ExpectCell(t, 0, 0, 1, 0, 0);
+    ExpectCell(t, 0, 1, 1, 1, 1);
+    ExpectCell(t, 1, 1, 1, 2, 2);
+    ExpectCell(t, 1, 2, 1, 3, 3);
+    EXPECT_EQ(t.ClsStat.Confusion, (TAofPop{{1, 1}, {0, 1}}));
+    EXPECT_EQ(t.FCurrM, 0);
+    EXPECT_EQ(t.FCurrE, 0);
+    EXPECT_EQ(t.FCurrP, 0);
+    EXPECT_FALSE(t.NextPred());
+    EXPECT_EQ(t.FPredID, 1);
+
+    // Going to the current model sorts again and goes back to the first record.
+    ASSERT_TRUE(t.SetCurrM(1, 2));
+    EXPECT_TRUE(t.GotoPred(1));
+    EXPECT_EQ(t.FCurrM, 0);
+    EXPECT_EQ(t.FCurrE, 0);
+    EXPECT_EQ(t.FCurrP, 0);
+
+    ASSERT_TRUE(t.PrevPred());
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 4, 2}));
+    ExpectCell(t, 0, 0, 1, 0, 0);
+    ExpectCell(t, 1, 2, 0, -1, -1);
+}
+
+TEST(ClsTbl, WithoutACurrentCellNothingMoves) {
+    TClsTbl t;
+    for (auto move : {&TClsTbl::FirstCurrM, &TClsTbl::PrevCurrM, &TClsTbl::NextCurrM, &TClsTbl::LastCurrM})
+        EXPECT_FALSE((t.*move)());
+    EXPECT_FALSE(t.SetCurrM(0, 0));
+    EXPECT_EQ(t.FCurrM, 1);
+    Load(t, 2, 1, kFive);
+    // Cells outside the matrix, as the window might name them.
+    EXPECT_FALSE(t.SetCurrM(3, 0));
+    EXPECT_FALSE(t.SetCurrM(0, -1));
+    t.FCurrE = 5;
+    EXPECT_FALSE(t.NextCurrM());
+    EXPECT_FALSE(t.FirstCurrM());
+    EXPECT_EQ(t.GetClsPrds().BMF, -1);
+    t.FCurrE = 0;
+    t.FCurrP = 2; // an empty cell
+    EXPECT_FALSE(t.FirstCurrM());
+    EXPECT_FALSE(t.LastCurrM());
+    EXPECT_EQ(t.FCurrM, 0);
+}
+
+TEST(ClsTbl, FillClsPrdsRefusesWhatHasNoCell) {
+    TClsTbl t;
+    // An empty table: the list error for position 0, before anything changes.
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.FillClsPrds(); }), "List index (0) out of bounds");
+    EXPECT_EQ(t.FCurrE, -1);
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.GotoPred(0); }), "List index (0) out of bounds");
+
+    // Records without a cell matrix, as a failed Weka read leaves them.
+    TClsTbl u;
+    AddRecords(u, kFive);
+    u.FNCls = 2;
+    EXPECT_EQ(MessageOf<common::EListError>([&] { u.GotoPred(0); }),
+              "No cell matrix for 2 classes: the last results file was not loaded");
+    EXPECT_EQ(u.FCurrE, -1);
+
+    // A class beyond the matrix.
+    u.SetLngthClsPrds();
+    AddRecords(u, {{9, 0, {3}, {0.1}}});
+    EXPECT_EQ(MessageOf<common::EListError>([&] { u.GotoPred(0); }),
+              "Record 9 has class 0 and prediction 3, outside the classes 0..2");
+    EXPECT_EQ(u.FCurrE, -1);
+    EXPECT_EQ(u.FCurrP, -1);
+    for (const auto& row : u.ClsPrds)
+        for (const TCelltbl& c : row)
+            EXPECT_EQ(c.Pop, 0);
+}
+
+TEST(ClsTbl, SortOnAModelThatDoesNotExist) {
+    TClsTbl t;
+    Load(t, 2, 1, kFive);
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.SortOn(1); }), "List index (1) out of bounds");
+    EXPECT_EQ(t.FPredID, 0);
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Add(std::make_unique<TClsData>()); }),
+              "List index (0) out of bounds");
+}
+
+TEST(ClsTbl, RecordsWithoutPredictionStayOutOfTheStatistics) {
+    // Ten records: six right, two wrong, two without a prediction.
+    std::vector<Rec> recs;
+    for (int i = 0; i < 10; ++i) {
+        const int32_t exp = i % 2;
+        const int32_t pred = i < 6 ? exp : i < 8 ? 1 - exp : 2;
+        recs.push_back({i + 1, exp, {pred}, {0.5}});
+    }
+    TClsTbl t;
+    Load(t, 2, 1, recs);
+    EXPECT_DOUBLE_EQ(t.ClsStat.Accuracy(), 0.75);
+    EXPECT_EQ(t.ClsPrds[0][2].Pop + t.ClsPrds[1][2].Pop, 2);
+}
+
+TEST(ClsTbl, Weights) {
+    TClsTbl t;
+    t.FNPred = 3;
+    t.SetLengthWeight(3);
+    t.SetWeightVal(2, 0.5);
+    EXPECT_EQ(t.GetWeightVal(2), 0.5);
+    t.SetLengthWeight(3);
+    EXPECT_EQ(t.FWeights, (TAofD{1.0, 1.0, 1.0}));
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.GetWeightVal(3); }), "List index (3) out of bounds");
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.SetWeightVal(-1, 1.0); }),
+              "List index (-1) out of bounds");
+
+    // A model without a weight entry weighs 1.0 until one is set.
+    TClsTbl u;
+    EXPECT_EQ(u.GetWeightVal(0), 1.0);
+    u.SetWeightVal(0, 0.0);
+    EXPECT_EQ(u.FWeights, (TAofD{0.0}));
+    EXPECT_EQ(MessageOf<common::EListError>([&] { u.SetWeightVal(1, 1.0); }), "List index (1) out of bounds");
+}
+
+TEST(ClsTbl, SetLngthPPrdsMarksEveryPrediction) {
+    TClsTbl t;
+    Load(t, 2, 2, kTwoModels);
+    t.SetLngthPPrds();
+    for (int32_t i = 0; i < t.Count(); ++i)
+        EXPECT_EQ(t.Items(i)->Preds, (TAofI{-1, -1}));
+    // Such predictions have no cell: a switch reports it instead of counting outside the matrix.
+    EXPECT_THROW(t.GotoPred(0), common::EListError);
+}
+
+} // namespace
+} // namespace results

@@ -1,0 +1,197 @@
+#include "errors.h"
+#include "helpers.h"
+#include "unitclstbl.h"
+
+#include <gtest/gtest.h>
+
+namespace results {
+namespace {
+
+using testing::Fixture;
+using testing::Ids;
+using testing::MessageOf;
+using testing::ScratchDir;
+
+TEST(ReadTxt, ExampleFileForEveryModel) {
+    TClsTbl t;
+    t.ReadTxt(Fixture("example.txt"));
+    EXPECT_EQ(t.FSDFFlenme, "compounds.sdf");
+    EXPECT_EQ(t.FNCls, 2);
+    EXPECT_EQ(t.FNPred, 3);
+    EXPECT_EQ(t.FWeights, (TAofD{1.0, 1.0, 0.5}));
+    ASSERT_EQ(t.Count(), 3);
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 2}));
+
+    const TClsData* r1 = t.Items(0);
+    EXPECT_EQ(r1->Exp, 0);
+    EXPECT_EQ(r1->Preds, (TAofI{0, 1, 2}));
+    EXPECT_EQ(r1->Confidence, (TAofD{0.95, 0.6, 0.0}));
+    const TClsData* r3 = t.Items(1);
+    EXPECT_EQ(r3->Preds, (TAofI{0, 1, 1}));
+    EXPECT_EQ(r3->Confidence, (TAofD{1.0, 1.0, 1.0}));
+    EXPECT_EQ(t.Items(2)->Confidence, (TAofD{0.8, 0.7, 0.55}));
+
+    EXPECT_EQ(t.ClsPrds[0][0].Pop, 2);
+    EXPECT_EQ(t.ClsPrds[0][0].BMF, 0);
+    EXPECT_EQ(t.ClsPrds[0][0].BML, 1);
+    EXPECT_EQ(t.ClsPrds[1][1].Pop, 1);
+    EXPECT_EQ(t.ClsPrds[1][1].BMF, 2);
+    EXPECT_EQ(t.ClsPrds[1][1].BML, 2);
+    EXPECT_EQ(t.Items(t.FCurrM)->ID, 1);
+
+    ASSERT_TRUE(t.GotoPred(1));
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(t.ClsPrds[0][1].Pop, 2);
+    EXPECT_EQ(t.ClsPrds[1][1].Pop, 1);
+
+    ASSERT_TRUE(t.GotoPred(2));
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(t.ClsPrds[0][1].Pop, 1);
+    EXPECT_EQ(t.ClsPrds[0][2].Pop, 1);
+    EXPECT_EQ(t.ClsPrds[1][0].Pop, 1);
+    EXPECT_EQ(t.ClsStat.Confusion, (TAofPop{{0, 1}, {1, 0}}));
+}
+
+TEST(ReadTxt, LineEndsAndFields) {
+    ScratchDir dir;
+    TClsTbl t;
+    // CR LF and lone CR line ends, no line end at the end, blanks and tabs around fields.
+    t.ReadTxt(dir.Write("a.txt",
+                        "#Classes\t2\r\n  #Predictions 2 \r"
+                        "5 1 ? 1\t0.3 0.9\r\n6 0 2 0 0.5\n7 1 0 1 0.2 0.4 extra fields\n8 0 1 ? 0.7"));
+    ASSERT_EQ(t.Count(), 4);
+    EXPECT_EQ(t.FWeights, (TAofD{1.0, 1.0}));
+    const auto find = [&](int32_t id) {
+        for (int32_t i = 0; i < t.Count(); ++i)
+            if (t.Items(i)->ID == id) return t.Items(i);
+        return PTClsData{};
+    };
+    // "?" and a prediction written as the class count get confidence 0.0 whatever the file says.
+    EXPECT_EQ(find(5)->Preds, (TAofI{2, 1}));
+    EXPECT_EQ(find(5)->Confidence, (TAofD{0.0, 0.9}));
+    // A prediction written as the class count, and five fields of six: no confidences.
+    EXPECT_EQ(find(6)->Preds, (TAofI{2, 0}));
+    EXPECT_EQ(find(6)->Confidence, (TAofD{0.0, 1.0}));
+    EXPECT_EQ(find(7)->Confidence, (TAofD{0.2, 0.4}));
+    // Fewer than 2 + 2m fields: every confidence is 1.0, even the one given.
+    t.ReadTxt(dir.Write("b.txt", "#Classes 2\n#Predictions 2\n1 0 1 0 0.5\n"));
+    EXPECT_EQ(t.Items(0)->Confidence, (TAofD{1.0, 1.0}));
+}
+
+TEST(ReadTxt, SDPath) {
+    ScratchDir dir;
+    TClsTbl t;
+    const std::string body = "#Classes 2\n1 0 0\n";
+    t.ReadTxt(dir.Write("res.txt", body));
+    EXPECT_EQ(t.FSDFFlenme, "");
+    dir.Write("res.sdf", "");
+    t.ReadTxt(dir.Path("res.txt"));
+    EXPECT_EQ(t.FSDFFlenme, dir.Path("res.sdf"));
+    // A later "#SDF" wins; quotes keep blanks; fields after the path are ignored.
+    t.ReadTxt(dir.Write("res.txt", body + "#SDF \"my dir/set 1.sdf\" ignored\n"));
+    EXPECT_EQ(t.FSDFFlenme, "my dir/set 1.sdf");
+    // Without "#Predictions": one model and no weight entries.
+    EXPECT_EQ(t.FNPred, 1);
+    EXPECT_TRUE(t.FWeights.empty());
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class ReadTxtFails : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(ReadTxtFails, WithItsMessage) {
+    ScratchDir dir;
+    TClsTbl t;
+    const std::string path = dir.Write("bad.txt", GetParam().text);
+    EXPECT_EQ(MessageOf<common::Exception>([&] { t.ReadTxt(path); }), GetParam().message);
+    EXPECT_EQ(t.FCurrE, -1);
+    EXPECT_EQ(t.FCurrP, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, ReadTxtFails,
+    ::testing::Values(
+        BadFile{"EmptyLineInside", "#Classes 2\n\n1 0 0\n", "List index (0) out of bounds"},
+        BadFile{"BlankLine", "#Classes 2\n \t \n", "List index (0) out of bounds"},
+        BadFile{"EmptyLineAtTheEnd", "#Classes 2\n1 0 0\n\n", "List index (0) out of bounds"},
+        BadFile{"KeywordWithoutValue", "#Classes\n", "List index (1) out of bounds"},
+        BadFile{"SDFWithoutPath", "#SDF\n", "List index (1) out of bounds"},
+        BadFile{"TooFewPredictions", "#Classes 2\n#Predictions 3\n1 0 0 1\n", "List index (4) out of bounds"},
+        BadFile{"DataWithoutClass", "#Classes 2\n1\n", "List index (1) out of bounds"},
+        BadFile{"KeywordInOtherCase", "#classes 2\n", "\"#classes\" is an invalid integer"},
+        BadFile{"KeywordWithColon", "#Classes: 2\n", "\"#Classes:\" is an invalid integer"},
+        BadFile{"ByteOrderMark", "\xEF\xBB\xBF#Classes 2\n",
+                "\"\xEF\xBB\xBF#Classes\" is an invalid integer"},
+        BadFile{"BadClassCount", "#Classes two\n", "\"two\" is an invalid integer"},
+        BadFile{"BadPrediction", "#Classes 2\n1 0 1.0\n", "\"1.0\" is an invalid integer"},
+        BadFile{"BeyondThirtyTwoBits", "#Classes 2\n4294967297 0 0\n",
+                "\"4294967297\" is an invalid integer"},
+        BadFile{"DecimalComma", "#Classes 2\n1 0 0 0,5\n", "\"0,5\" is an invalid float"},
+        BadFile{"BadWeight", "#Predictions 2\n#Weights 1 x\n", "\"x\" is an invalid float"},
+        BadFile{"NoDataLine", "#Classes 2\n#Predictions 1\n", "List index (0) out of bounds"},
+        BadFile{"EmptyFile", "", "List index (0) out of bounds"},
+        // Limits the table needs.
+        BadFile{"DataBeforeClasses", "1 0 0\n", "Line 1: data line before \"#Classes\""},
+        BadFile{"ClassesAfterData", "#Classes 2\n1 0 0\n#Classes 3\n",
+                "Line 3: \"#Classes\" after the first data line"},
+        BadFile{"PredictionsAfterData", "#Classes 2\n1 0 0\n#Predictions 1\n",
+                "Line 3: \"#Predictions\" after the first data line"},
+        BadFile{"NoClass", "#Classes 0\n", "Line 1: class count 0 is outside 1..1000"},
+        BadFile{"TooManyClasses", "#Classes 1001\n", "Line 1: class count 1001 is outside 1..1000"},
+        BadFile{"NoModel", "#Predictions 0\n", "Line 1: model count 0 is outside 1..10000"},
+        BadFile{"NegativeModels", "#Predictions -2\n", "Line 1: model count -2 is outside 1..10000"},
+        BadFile{"WeightsBeforePredictions", "#Classes 2\n#Weights 0.5\n",
+                "Line 2: weight 0.5 before \"#Predictions\""},
+        BadFile{"TooManyWeights", "#Predictions 2\n#Weights 1 1 0.5\n",
+                "Line 2: weight 0.5 for model 2, beyond the 2 models"},
+        BadFile{"ClassTooHigh", "#Classes 2\n1 2 0\n", "Line 2: experimental class 2 is outside 0..1"},
+        BadFile{"ClassNegative", "#Classes 2\n1 -1 0\n", "Line 2: experimental class -1 is outside 0..1"},
+        BadFile{"PredictionTooHigh", "#Classes 2\n1 0 3\n", "Line 2: predicted class 3 is outside 0..2"},
+        BadFile{"PredictionNegative", "#Classes 2\n1 0 -1\n", "Line 2: predicted class -1 is outside 0..2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadTxt, MissingFile) {
+    TClsTbl t;
+    t.FNCls = 4;
+    EXPECT_EQ(MessageOf<common::EFOpenError>([&] { t.ReadTxt("/nonexistent/r.txt"); }),
+              "Unable to open file \"/nonexistent/r.txt\"");
+    EXPECT_EQ(t.FNCls, 1); // cleared first
+}
+
+TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {
+    ScratchDir dir;
+    TClsTbl t;
+    t.ReadTxt(Fixture("example.txt"));
+    const std::string path = dir.Write("bad.txt", "#SDF a.sdf\n#Classes 2\n#Predictions 2\n#Weights 0.5\n"
+                                                  "3 1 1 1\n1 0 0 ?\n2 0 x 0\n");
+    EXPECT_THROW(t.ReadTxt(path), common::EConvertError);
+    EXPECT_EQ(t.FSDFFlenme, "a.sdf");
+    EXPECT_EQ(t.FNCls, 2);
+    EXPECT_EQ(t.FNPred, 2);
+    EXPECT_EQ(t.FWeights, (TAofD{0.5, 1.0}));
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{3, 1})); // file order, unsorted
+    EXPECT_EQ(t.FCurrM, 1);
+    EXPECT_EQ(t.GetClsPrds().BMF, -1);
+    for (auto move : {&TClsTbl::FirstCurrM, &TClsTbl::PrevCurrM, &TClsTbl::NextCurrM, &TClsTbl::LastCurrM})
+        EXPECT_FALSE((t.*move)());
+    EXPECT_FALSE(t.SetCurrM(0, 0)); // no cell counted yet
+    // The records read are sound, so a switch sorts and counts them.
+    ASSERT_TRUE(t.GotoPred(1));
+    EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(t.ClsPrds[0][2].Pop, 1);
+    std::vector<std::string> roc;
+    EXPECT_NO_THROW(t.ROC(0, roc));
+
+    // A file that fails before any record leaves an empty table: a switch ends in the list error.
+    EXPECT_THROW(t.ReadTxt(dir.Write("bad2.txt", "#Classes 2\n#Predictions 2\nx 0 0 0\n")),
+                 common::EConvertError);
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.NextPred(); }), "List index (0) out of bounds");
+}
+
+} // namespace
+} // namespace results

@@ -1,0 +1,143 @@
+// The confusion grid and browsing the records of its cells.
+#include "MolDraw.h"
+#include "WindowFixture.h"
+
+using namespace window_test;
+
+namespace {
+
+const char* const Example = "#Classes 2\n1 0 0 0.9\n2 1 1 0.8\n3 0 1 0.7\n4 0 0 0.6\n5 1 ? 0\n";
+
+class BrowseTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Start(Write("ex.txt", Example), Write("ex.sdf", SDText(5)));
+        dialogs.Clear();
+    }
+};
+
+} // namespace
+
+TEST_F(BrowseTest, CellClicks) {
+    struct Case {
+        int col, row;
+        Qt::MouseButton button;
+        std::string label; // empty: nothing changes
+    };
+    const Case cases[] = {
+        {2, 3, Qt::LeftButton,
+         "Looking at Record: 5 ( 1 of 1 of Cell[1, 2] ) Confidence: 0"}, // "No Pred" row
+        {1, 2, Qt::LeftButton, "Looking at Record: 3 ( 1 of 1 of Cell[0, 1] ) Confidence: 0.7"},
+        {2, 1, Qt::LeftButton, ""},  // a count of 0
+        {1, 4, Qt::LeftButton, ""},  // the totals row
+        {3, 1, Qt::LeftButton, ""},  // the totals column
+        {0, 1, Qt::LeftButton, ""},  // a row title
+        {1, 1, Qt::RightButton, ""}, // not the left button
+        {1, 1, Qt::LeftButton, "Looking at Record: 4 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        const std::string before = Label();
+        const int id = CurrentID();
+        const std::size_t lines = Memo().size();
+        ClickCell(c.col, c.row, c.button);
+        if (c.label.empty()) {
+            EXPECT_EQ(Label(), before);
+            EXPECT_EQ(CurrentID(), id);
+        } else {
+            EXPECT_EQ(Label(), c.label);
+            EXPECT_EQ(w->MaskEditGoto->text().toStdString(), std::to_string(CurrentID()));
+            EXPECT_EQ(w->Mol2DViewC->Fields().ListMol.Line(0), "mol 1"); // still the loaded file
+        }
+        EXPECT_EQ(Memo().size(), lines);
+    }
+    // Beyond the last column, inside the grid, counts as the totals column: nothing.
+    const std::string before = Label();
+    QTest::mouseClick(w->StringGridFragCmp->viewport(), Qt::LeftButton, {}, QPoint(295, 25));
+    EXPECT_EQ(Label(), before);
+    EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+TEST_F(BrowseTest, MovesStayInsideTheCell) {
+    // Cell [0][0] holds record 4 (0.6) then record 1 (0.9).
+    struct Move {
+        QPushButton* button;
+        int id;
+    };
+    const Move moves[] = {{w->BitBtnLeft, 4},  {w->BitBtnRight, 1}, {w->BitBtnRight, 1}, {w->BitBtnFirst, 4},
+                          {w->BitBtnFirst, 4}, {w->BitBtnLast, 1},  {w->BitBtnLast, 1},  {w->BitBtnLeft, 4}};
+    for (const Move& m : moves) {
+        Click(m.button);
+        EXPECT_EQ(CurrentID(), m.id) << m.button->objectName().toStdString();
+        EXPECT_EQ(w->MaskEditGoto->text().toStdString(), std::to_string(m.id));
+        EXPECT_EQ(T().FCurrE, 0);
+        EXPECT_EQ(T().FCurrP, 0);
+    }
+    EXPECT_EQ(Label(), "Looking at Record: 4 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.6");
+}
+
+TEST_F(BrowseTest, GoToFindsARecordInAnotherCell) {
+    ClickCell(2, 3); // record 5, the "No Pred" cell
+    w->MaskEditGoto->setText("1");
+    Click(w->BitBtnGoTo);
+    EXPECT_EQ(Label(), "Looking at Record: 1 ( 2 of 2 of Cell[0, 0] ) Confidence: 0.9");
+    Click(w->BitBtnLeft); // now inside the cell of record 1
+    EXPECT_EQ(Label(), "Looking at Record: 4 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.6");
+
+    // An empty box, an identifier no record has, a blank between digits: nothing changes.
+    for (const char* text : {"", "99", "1 2"}) {
+        w->MaskEditGoto->setText(text);
+        Click(w->BitBtnGoTo);
+        EXPECT_EQ(Label(), "Looking at Record: 4 ( 1 of 2 of Cell[0, 0] ) Confidence: 0.6") << text;
+        EXPECT_EQ(CurrentID(), 4);
+    }
+}
+
+TEST_F(WindowTest, RecordLabelCaption) {
+    // Twelve records of experimental class 1 predicted as 0; record 57 has the third lowest confidence.
+    std::string txt = "#Classes 2\n#Predictions 1\n1 0 0 0.5\n";
+    const double conf[] = {0.5, 0.6, 0.75, 0.8, 0.81, 0.82, 0.83, 0.84, 0.85, 0.86, 0.87, 0.88};
+    for (int k = 0; k < 12; ++k)
+        txt += std::to_string(55 + k) + " 1 0 " + std::to_string(conf[k]) + "\n";
+    Start(Write("label.txt", txt), Write("label.sdf", SDText(70)));
+    w->MaskEditGoto->setText("57");
+    Click(w->BitBtnGoTo);
+    EXPECT_EQ(Label(), "Looking at Record: 57 ( 3 of 12 of Cell[1, 0] ) Confidence: 0.75");
+    ClickCell(2, 1);
+    Click(w->BitBtnRight);
+    Click(w->BitBtnRight);
+    EXPECT_EQ(Label(), "Looking at Record: 57 ( 3 of 12 of Cell[1, 0] ) Confidence: 0.75");
+    EXPECT_GE(w->LabelCell->width(), w->LabelCell->sizeHint().width()); // sized to its caption
+
+    window::LabelMol(w->LabelCell, 57, 3, 12, 1, 0, -0.5);
+    EXPECT_EQ(Label(), "Looking at Record: 57 ( 3 of 12 of Cell[1, 0] )");
+    window::LabelMol(w->LabelCell, 7, 1, 2, 0, 2, 0.85759);
+    EXPECT_EQ(Label(), "Looking at Record: 7 ( 1 of 2 of Cell[0, 2] ) Confidence: 0.857");
+}
+
+// The go-to box holds six digits: an identifier that does not fit leaves it empty.
+TEST_F(WindowTest, GoToBoxWithAnIdentifierThatDoesNotFit) {
+    Start(Write("big.txt", "#Classes 1\n1234567 0 0 0.5\n"), Write("big.sdf", SDText(1)));
+    EXPECT_EQ(w->MaskEditGoto->text().toStdString(), "");
+    EXPECT_EQ(Label(), "Looking at Record: 1234567 ( 1 of 1 of Cell[0, 0] ) Confidence: 0.5");
+}
+
+// After a results file failed to load, the grid and buttons of the earlier run do nothing.
+TEST_F(BrowseTest, BrowsingATableAFailedLoadLeftDoesNothing) {
+    Start(Write("bad.txt", "#Classes 5\n1 0 0 0.5\n2 0 q\n"));
+    ASSERT_EQ(dialogs.Boxes.back().Kind, "ErrorBox");
+    dialogs.Clear();
+    const std::size_t lines = Memo().size();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            ClickCell(c, r);
+    for (QPushButton* b :
+         {w->BitBtnFirst, w->BitBtnLeft, w->BitBtnRight, w->BitBtnLast, w->BitBtnGoTo, w->BtVote})
+        Click(b);
+    w->MaskEditGoto->setText("1");
+    Click(w->BitBtnGoTo);
+    EXPECT_TRUE(dialogs.Boxes.empty());
+    EXPECT_EQ(Memo().size(), lines);
+    EXPECT_EQ(Label(), "");
+}
