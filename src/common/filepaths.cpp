@@ -28,12 +28,15 @@ static std::string CurrentDir() {
 }
 
 std::string ExpandFileName(std::string_view path) {
-    std::string full;
-    if (!path.empty() && path[0] == '~' && (path.size() == 1 || path[1] == '/')) {
+    std::string full(path);
+    for (char& c : full)
+        if (c == '\\') c = '/';
+    if (full.empty()) return CurrentDir() + "/";
+    if (full[0] == '~' && (full.size() == 1 || full[1] == '/')) {
         const char* home = std::getenv("HOME");
-        full = std::string(home ? home : "") + std::string(path.substr(1));
-    } else {
-        full = std::string(path);
+        std::string h = home ? home : "";
+        if (!h.empty() && h.back() == '/' && full.size() > 1) h.pop_back();
+        full = h + full.substr(1);
     }
     if (full.empty() || full[0] != '/') full = CurrentDir() + "/" + full;
 
@@ -54,8 +57,7 @@ std::string ExpandFileName(std::string_view path) {
     std::string out;
     for (const std::string& p : parts) out += "/" + p;
     if (out.empty()) out = "/";
-    const bool trailingSlash = !path.empty() && path.back() == '/' && out != "/";
-    if (trailingSlash) out += '/';
+    if (full.back() == '/' && out != "/") out += '/';
     return out;
 }
 

@@ -9,8 +9,8 @@ namespace common {
 std::string ExtractFileExt(std::string_view path);
 // Everything up to and including the last "/" or "\", or empty.
 std::string ExtractFilePath(std::string_view path);
-// Absolute path against the current directory: resolves ".", "..", a leading "~" (HOME),
-// and the empty path (the current directory).
+// Absolute path against the current directory: "\" becomes "/"; resolves ".", "..", a leading
+// "~" (HOME); the empty path gives the current directory followed by "/".
 std::string ExpandFileName(std::string_view path);
 // True for files and folders alike.
 bool FileExists(const std::string& path);

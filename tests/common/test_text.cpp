@@ -144,7 +144,8 @@ TEST(Paths, PartsAndExpansion) {
     EXPECT_EQ(ExtractFilePath("d\\c.sdf"), "d\\");
 
     const std::string cwd = fs::current_path().string();
-    EXPECT_EQ(ExpandFileName(""), cwd);
+    EXPECT_EQ(ExpandFileName(""), cwd + "/");
+    EXPECT_EQ(ExpandFileName("a\\b.sdf"), cwd + "/a/b.sdf");
     EXPECT_EQ(ExpandFileName("."), cwd);
     EXPECT_EQ(ExpandFileName("x/../y.sdf"), cwd + "/y.sdf");
     EXPECT_EQ(ExpandFileName("/a/./b/../c"), "/a/c");
