@@ -69,12 +69,15 @@ int ScanInteger(std::string_view s, bool allowMinus, bool& negative, uint64_t& m
     // Base 10 stays inside the signed range (one more for a negative value); others use all 64 bits.
     const uint64_t limit = base == 10 ? (negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1)
                                       : std::numeric_limits<uint64_t>::max();
+    // magnitude * base + d must stay within limit = q * base + r: one division per number, not per digit.
+    const uint64_t b = static_cast<uint64_t>(base);
+    const uint64_t q = limit / b, r = limit % b;
     for (; p < n; ++p) {
         const int d = DigitValue(s[p]);
         if (d >= base) return static_cast<int>(p) + 1;
-        const uint64_t b = static_cast<uint64_t>(base);
-        if (magnitude > (limit - static_cast<uint64_t>(d)) / b) return static_cast<int>(p) + 1;
-        magnitude = magnitude * b + static_cast<uint64_t>(d);
+        const uint64_t ud = static_cast<uint64_t>(d);
+        if (magnitude > q || (magnitude == q && ud > r)) return static_cast<int>(p) + 1;
+        magnitude = magnitude * b + ud;
     }
     return 0;
 }
@@ -114,20 +117,32 @@ int ValFloat(std::string_view s, double& x) {
     while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
     bool negative = false;
     if (p < n && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
+    // The first 19 digits form a whole number below 2^64, which extended precision holds
+    // exactly at every step, so they are gathered as an integer; later digits go on in
+    // extended precision from there, as all of them did before.
+    uint64_t whole = 0;
     long double mantissa = 0;
     int digits = 0, fraction = 0;
-    while (p < n && IsDigit(s[p])) {
-        mantissa = mantissa * 10 + (s[p++] - '0');
+    const auto addDigit = [&](char c) {
+        const int d = c - '0';
+        if (digits < 19) {
+            whole = whole * 10 + static_cast<uint64_t>(d);
+        } else {
+            if (digits == 19) mantissa = static_cast<long double>(whole);
+            mantissa = mantissa * 10 + d;
+        }
         ++digits;
-    }
+    };
+    while (p < n && IsDigit(s[p]))
+        addDigit(s[p++]);
     if (p < n && s[p] == '.') {
         ++p;
         while (p < n && IsDigit(s[p])) {
-            mantissa = mantissa * 10 + (s[p++] - '0');
-            ++digits;
+            addDigit(s[p++]);
             ++fraction;
         }
     }
+    if (digits <= 19) mantissa = static_cast<long double>(whole);
     if (digits == 0) return static_cast<int>(p < n ? p : n) + 1;
     int exponent = 0;
     if (p < n && (s[p] == 'e' || s[p] == 'E')) {

@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
@@ -31,7 +32,8 @@ std::string ReadOpened(FileHandle f, const struct stat& st, const std::string& p
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[1 << 16];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+        data.append(chunk, n);
     if (std::ferror(f.get()) != 0) throw EFOpenError(OpenFileMessage(path));
     return data;
 }
@@ -64,6 +66,24 @@ void TextLines::Assign(std::string text) {
     starts_.clear();
     const std::size_t n = buf_.size();
     if (n == 0) return;
+    const char* const data = buf_.data();
+    if (std::memchr(data, '\r', n) == nullptr) {
+        // Only LF ends lines: memchr finds them far faster than a test of every byte.
+        const auto nextLf = [data, n](const char* p) {
+            return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + n - p)));
+        };
+        std::size_t lines = 1;
+        for (const char* p = nextLf(data); p; p = nextLf(p + 1))
+            ++lines;
+        starts_.reserve(lines + 1);
+        starts_.push_back(0);
+        for (const char* p = nextLf(data); p; p = nextLf(p + 1)) {
+            const auto next = static_cast<std::size_t>(p + 1 - data);
+            if (next < n) starts_.push_back(static_cast<uint32_t>(next));
+        }
+        starts_.push_back(static_cast<uint32_t>(n)); // sentinel
+        return;
+    }
     // One pass; a line end at the very end starts no further line.
     std::size_t lines = 1;
     for (std::size_t i = 0; i < n; ++i) {

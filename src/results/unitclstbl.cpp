@@ -2,6 +2,7 @@
 #include "unitclstbl.h"
 
 #include "errors.h"
+#include "listsort.h"
 #include "numtext.h"
 
 #include <utility>
@@ -35,55 +36,8 @@ inline int32_t ConfCompare(const TClsData* Item1, const TClsData* Item2) {
     return 0;
 }
 
-// The list's quicksort. The pivot is the item itself and always the first argument of the
-// comparison; the exact steps decide where equal keys end up. Pending parts wait on an
-// explicit stack and the smaller part goes first, so no input can exhaust the call stack;
-// the parts are disjoint, so the order of handling them does not change the result.
 template <class Cmp> void QuickSort(std::vector<std::unique_ptr<TClsData>>& items, Cmp c) {
-    if (items.size() < 2) return;
-    struct Range {
-        int64_t L, R;
-    };
-    std::vector<Range> pending{{0, static_cast<int64_t>(items.size()) - 1}};
-    const auto at = [&items](int64_t i) -> std::unique_ptr<TClsData>& {
-        return items[static_cast<std::size_t>(i)];
-    };
-    while (!pending.empty()) {
-        auto [L, R] = pending.back();
-        pending.pop_back();
-        while (L < R) {
-            int64_t I = L, J = R;
-            const TClsData* P = at((L + R) / 2).get();
-            do {
-                // The bounds only matter for a comparison that is not a consistent order.
-                while (I < R && c(P, at(I).get()) > 0)
-                    ++I;
-                while (J > L && c(P, at(J).get()) < 0)
-                    --J;
-                if (I <= J) {
-                    at(I).swap(at(J));
-                    ++I;
-                    --J;
-                }
-            } while (I <= J);
-            const bool left = L < J, right = I < R;
-            if (left && right) {
-                if (J - L < R - I) {
-                    pending.push_back({I, R});
-                    R = J;
-                } else {
-                    pending.push_back({L, J});
-                    L = I;
-                }
-            } else if (left) {
-                R = J;
-            } else if (right) {
-                L = I;
-            } else {
-                break;
-            }
-        }
-    }
+    ListQuickSort(items, [](const std::unique_ptr<TClsData>& r) { return r.get(); }, c);
 }
 
 [[noreturn]] void ThrowTable(const std::string& what) {

@@ -77,9 +77,14 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
             AUC += ((1 - SP) - SPTMP) * SE;
             SPTMP = 1 - SP;
             if (TPFN > 0) SE = static_cast<double>(static_cast<long double>(TP) / TPFN);
-            std::string line = spText(1 - SP);
+            const std::string& spLine = spText(1 - SP);
+            const std::string& seLine = seText(SE);
+            // One allocation per line: appending to a copy of the first text regrows it twice.
+            std::string line;
+            line.reserve(spLine.size() + seLine.size() + thrdText.size() + 2);
+            line += spLine;
             line += ';';
-            line += seText(SE);
+            line += seLine;
             line += ';';
             line += thrdText;
             SLROC.push_back(std::move(line));
