@@ -159,9 +159,11 @@ int ValFloat(std::string_view s, double& x) {
     }
     if (p < n) return static_cast<int>(p) + 1;
     long double v = mantissa;
-    if (fraction > 0) v /= Pow10(fraction);
-    if (exponent > 0) v *= Pow10(exponent);
-    if (exponent < 0) v /= Pow10(-exponent);
+    if (v != 0) { // zero stays zero whatever its exponent (0 times an overflowed power is NaN)
+        if (fraction > 0) v /= Pow10(fraction);
+        if (exponent > 0) v *= Pow10(exponent);
+        if (exponent < 0) v /= Pow10(-exponent);
+    }
     const double d = static_cast<double>(v);
     if (!std::isfinite(d)) return static_cast<int>(n) + 1;
     x = negative ? -d : d;

@@ -103,6 +103,10 @@ TEST(DecimalText, AcceptedAndRefused) {
     double x;
     EXPECT_EQ(ValFloat("2.5 ", x), 4); // only StrToFloat trims
     EXPECT_NE(ValFloat("1e999999", x), 0); // no infinity
+    EXPECT_EQ(ValFloat("0e5000", x), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(ValFloat("1e-5000", x), 0);
+    EXPECT_EQ(x, 0.0);
 }
 
 TEST(NumberText, FloatToStr) {
