@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "stringlist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -117,32 +118,20 @@ int ValFloat(std::string_view s, double& x) {
     while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
     bool negative = false;
     if (p < n && (s[p] == '+' || s[p] == '-')) negative = s[p++] == '-';
-    // The first 19 digits form a whole number below 2^64, which extended precision holds
-    // exactly at every step, so they are gathered as an integer; later digits go on in
-    // extended precision from there, as all of them did before.
-    uint64_t whole = 0;
     long double mantissa = 0;
     int digits = 0, fraction = 0;
-    const auto addDigit = [&](char c) {
-        const int d = c - '0';
-        if (digits < 19) {
-            whole = whole * 10 + static_cast<uint64_t>(d);
-        } else {
-            if (digits == 19) mantissa = static_cast<long double>(whole);
-            mantissa = mantissa * 10 + d;
-        }
+    while (p < n && IsDigit(s[p])) {
+        mantissa = mantissa * 10 + (s[p++] - '0');
         ++digits;
-    };
-    while (p < n && IsDigit(s[p]))
-        addDigit(s[p++]);
+    }
     if (p < n && s[p] == '.') {
         ++p;
         while (p < n && IsDigit(s[p])) {
-            addDigit(s[p++]);
+            mantissa = mantissa * 10 + (s[p++] - '0');
+            ++digits;
             ++fraction;
         }
     }
-    if (digits <= 19) mantissa = static_cast<long double>(whole);
     if (digits == 0) return static_cast<int>(p < n ? p : n) + 1;
     int exponent = 0;
     if (p < n && (s[p] == 'e' || s[p] == 'E')) {
@@ -211,42 +200,57 @@ int IntegerDigits(long double v) {
     return k;
 }
 
-// v (below 10^18) with exactly `decimals` decimals, rounded half to even on its exact
-// binary value, like to_chars but without its generic long double path.
-std::string FixedDecimals(long double v, int decimals) {
-    int e2;
-    const long double f = std::frexp(v, &e2); // v = f * 2^e2, 0.5 <= f < 1
-    const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 64));
-    const int shift = 64 - e2; // v = m / 2^shift
-    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * static_cast<uint64_t>(kPow10.v[decimals]);
-    uint64_t q;
-    if (v == 0) {
-        q = 0;
-    } else if (shift <= 0) {
-        q = static_cast<uint64_t>(scaled << -shift);
-    } else if (shift >= 127) {
-        q = 0;
-    } else {
-        const unsigned __int128 one = 1;
-        const unsigned __int128 rem = scaled & ((one << shift) - 1);
-        const unsigned __int128 half = one << (shift - 1);
-        q = static_cast<uint64_t>(scaled >> shift);
-        if (rem > half || (rem == half && (q & 1))) ++q;
-    }
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, q).ptr;
-    std::string body(digits, end);
-    if (decimals == 0) return body;
-    if (static_cast<int>(body.size()) <= decimals)
-        body.insert(0, static_cast<std::size_t>(decimals) + 1 - body.size(), '0');
-    body.insert(body.size() - static_cast<std::size_t>(decimals), 1, '.');
-    return body;
-}
-
 std::string ToChars(long double v, std::chars_format fmt, int precision) {
     char buf[6000];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
     return std::string(buf, r.ptr);
+}
+
+// v (below 10^18) times 10^decimals, rounded half to even on its exact binary value, like
+// to_chars but without its generic long double path.
+uint64_t ScaledDigits(long double v, int decimals) {
+    if (v == 0) return 0;
+    int e2;
+    const long double f = std::frexp(v, &e2); // v = f * 2^e2, 0.5 <= f < 1
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 64));
+    const int shift = 64 - e2; // v = m / 2^shift; at least 4 below 10^18
+    if (shift >= 127) return 0;
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(m) * static_cast<uint64_t>(kPow10.v[decimals]);
+    const unsigned __int128 one = 1;
+    const unsigned __int128 rem = scaled & ((one << shift) - 1);
+    const unsigned __int128 half = one << (shift - 1);
+    uint64_t q = static_cast<uint64_t>(scaled >> shift);
+    if (rem > half || (rem == half && (q & 1))) ++q;
+    return q;
+}
+
+// The fixed text with exactly p decimals ("-" in front when negative) into buf; returns its length.
+std::size_t FixedText(long double v, int intDigits, int decimals, int p, bool negative, char* buf) {
+    char* out = buf;
+    if (negative) *out++ = '-';
+    if (intDigits > 18) {
+        const std::string t = ToChars(v, std::chars_format::fixed, 0);
+        std::copy(t.begin(), t.end(), out);
+        out += t.size();
+        *out++ = '.';
+        std::fill_n(out, p, '0');
+        return static_cast<std::size_t>(out + p - buf);
+    }
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, ScaledDigits(v, decimals)).ptr;
+    const int len = static_cast<int>(end - digits);
+    const int whole = len - decimals; // digits before the point, if any
+    if (whole > 0) {
+        out = std::copy(digits, digits + whole, out);
+    } else {
+        *out++ = '0';
+    }
+    *out++ = '.';
+    if (whole < 0) out = std::fill_n(out, -whole, '0');
+    out = std::copy(digits + std::max(whole, 0), end, out);
+    out = std::fill_n(out, p - decimals, '0');
+    return static_cast<std::size_t>(out - buf);
 }
 
 } // namespace
@@ -266,11 +270,9 @@ std::string FloatToStrF(double x, int p, int d) {
     // Fixed text: p decimals, but no more than keep 15 significant digits.
     const int intDigits = IntegerDigits(v);
     const int decimals = std::max(0, std::min(p, 15 - intDigits));
-    std::string fixed = intDigits <= 18 ? FixedDecimals(v, decimals) : ToChars(v, std::chars_format::fixed, decimals);
-    if (decimals == 0) fixed += '.';
-    fixed.append(static_cast<std::size_t>(p - decimals), '0');
-    if (negative) fixed.insert(fixed.begin(), '-');
-    const std::size_t dot = fixed.find('.') + 1; // 1-based
+    char fixed[400]; // a double has at most 309 digits before the point
+    std::size_t size = FixedText(v, intDigits, decimals, p, negative, fixed);
+    const std::size_t dot = static_cast<std::size_t>(std::find(fixed, fixed + size, '.') - fixed) + 1; // 1-based
 
     if ((x != 0 && std::fabs(x) < 0.00001) || dot > static_cast<std::size_t>(p) + 1) {
         const std::string sci = ToChars(v, std::chars_format::scientific, p - 1);
@@ -288,10 +290,11 @@ std::string FloatToStrF(double x, int p, int d) {
     }
 
     const std::size_t q = static_cast<std::size_t>(p) + (negative ? 1 : 0);
-    if (fixed.size() > q + 1 && dot < q + 1) fixed.resize(q + 1);
-    while (fixed.back() == '0') fixed.pop_back();
-    if (fixed.back() == '.') fixed.pop_back();
-    return fixed;
+    if (size > q + 1 && dot < q + 1) size = q + 1;
+    while (fixed[size - 1] == '0')
+        --size;
+    if (fixed[size - 1] == '.') --size;
+    return std::string(fixed, size);
 }
 
 int64_t Round(long double x) {
