@@ -17,7 +17,7 @@ class SilentDialogs : public platform::Dialogs {
         ++Boxes;
         return platform::mrOk;
     }
-    bool OpenFile(const platform::OpenDialogSpec&, std::string&) override { return false; }
+    bool OpenFile(const platform::OpenDialogOptions&, std::string&) override { return false; }
     bool ErrorBox(const std::string&) override {
         ++Boxes;
         return true;

@@ -12,7 +12,7 @@ class SilentDialogs : public Dialogs {
         std::fprintf(stderr, "%s\n", msg.c_str());
         return mrOk;
     }
-    bool OpenFile(const OpenDialogSpec&, std::string&) override { return false; }
+    bool OpenFile(const OpenDialogOptions&, std::string&) override { return false; }
     bool ErrorBox(const std::string& msg) override {
         std::fprintf(stderr, "%s\n", msg.c_str());
         return true;
@@ -36,9 +36,9 @@ int RecordingDialogs::MessageDlg(const std::string& msg, MsgDlgType type, unsign
     return MessageDlgAnswer;
 }
 
-bool RecordingDialogs::OpenFile(const OpenDialogSpec& spec, std::string& fileName) {
-    Boxes.push_back({"OpenFile", spec.Title, MsgDlgType::mtCustom, 0});
-    OpenSpecs.push_back(spec);
+bool RecordingDialogs::OpenFile(const OpenDialogOptions& options, std::string& fileName) {
+    Boxes.push_back({"OpenFile", options.Title, MsgDlgType::mtCustom, 0});
+    OpenRequests.push_back(options);
     if (FilesToPick.empty()) return false;
     fileName = FilesToPick.front();
     FilesToPick.pop_front();

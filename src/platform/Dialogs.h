@@ -15,7 +15,7 @@ enum class MsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCus
 enum MsgDlgBtn : unsigned { mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3 };
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
-struct OpenDialogSpec {
+struct OpenDialogOptions {
     std::string Title;      // dialog title
     std::string Filter;     // "Text|*.txt|All|*" pairs of description and pattern
     std::string InitialDir; // may be empty
@@ -29,7 +29,7 @@ class Dialogs {
     // Modal box of a type with a set of buttons; returns the ModalResult of the button pressed.
     virtual int MessageDlg(const std::string& msg, MsgDlgType type, unsigned buttons) = 0;
     // Open-file dialog; true with the chosen path, false when cancelled.
-    virtual bool OpenFile(const OpenDialogSpec& spec, std::string& fileName) = 0;
+    virtual bool OpenFile(const OpenDialogOptions& options, std::string& fileName) = 0;
     // The application's error box: message, then the two lines on OK and Cancel.
     // True for OK (go on), false for Cancel (end the program).
     virtual bool ErrorBox(const std::string& msg) = 0;
@@ -57,13 +57,13 @@ class RecordingDialogs : public Dialogs {
     };
     std::vector<Box> Boxes;
     std::deque<std::string> FilesToPick;   // OpenFile answers; empty queue = cancel
-    std::vector<OpenDialogSpec> OpenSpecs; // what each OpenFile was asked with
+    std::vector<OpenDialogOptions> OpenRequests; // what each OpenFile was asked with
     bool ErrorBoxAnswer = true;            // OK
     int MessageDlgAnswer = mrOk;
 
     void ShowMessage(const std::string& msg) override;
     int MessageDlg(const std::string& msg, MsgDlgType type, unsigned buttons) override;
-    bool OpenFile(const OpenDialogSpec& spec, std::string& fileName) override;
+    bool OpenFile(const OpenDialogOptions& options, std::string& fileName) override;
     bool ErrorBox(const std::string& msg) override;
 
     std::vector<std::string> Texts() const;

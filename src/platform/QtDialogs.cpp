@@ -97,20 +97,20 @@ int QtDialogs::MessageDlg(const std::string& msg, MsgDlgType type, unsigned butt
     return (buttons & mbCancel) ? mrCancel : mrNone;
 }
 
-bool QtDialogs::OpenFile(const OpenDialogSpec& spec, std::string& fileName) {
-    QFileDialog dlg(BoxParent(), Q(spec.Title));
+bool QtDialogs::OpenFile(const OpenDialogOptions& options, std::string& fileName) {
+    QFileDialog dlg(BoxParent(), Q(options.Title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    const std::string filters = QtNameFilters(spec.Filter);
+    const std::string filters = QtNameFilters(options.Filter);
     if (!filters.empty()) dlg.setNameFilters(Q(filters).split(QStringLiteral(";;")));
     if (!fileName.empty()) {
         const QFileInfo last(Q(fileName));
         dlg.setDirectory(last.absolutePath());
         dlg.selectFile(last.fileName());
-    } else if (!spec.InitialDir.empty()) {
-        dlg.setDirectory(Q(spec.InitialDir));
+    } else if (!options.InitialDir.empty()) {
+        dlg.setDirectory(Q(options.InitialDir));
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     const QFileInfo chosen(dlg.selectedFiles().first());

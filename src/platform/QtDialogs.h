@@ -12,8 +12,8 @@ class QtDialogs : public Dialogs {
     void ShowMessage(const std::string& msg) override;
     int MessageDlg(const std::string& msg, MsgDlgType type, unsigned buttons) override;
     // Opens in the folder of fileName (the file chosen last in this dialog) when it is set,
-    // else in spec.InitialDir; gives back the chosen path with its symbolic links resolved.
-    bool OpenFile(const OpenDialogSpec& spec, std::string& fileName) override;
+    // else in options.InitialDir; gives back the chosen path with its symbolic links resolved.
+    bool OpenFile(const OpenDialogOptions& options, std::string& fileName) override;
     bool ErrorBox(const std::string& msg) override;
 };
 

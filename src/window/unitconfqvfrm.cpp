@@ -59,7 +59,7 @@ void ApplyPixelSizes(QWidget* root) {
 
 bool TOpenDialog::Execute() {
     std::string name = FileName;
-    if (!platform::CurrentDialogs().OpenFile(Spec, name)) return false;
+    if (!platform::CurrentDialogs().OpenFile(Options, name)) return false;
     FileName = name;
     return true;
 }
@@ -106,10 +106,10 @@ TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     BitBtnRight->setIcon(GlyphIcon(TGlyph::Right));
     BitBtnLast->setIcon(GlyphIcon(TGlyph::Last));
 
-    OpenDialogSDF.Spec = {"Select TXT or SDF file",
+    OpenDialogSDF.Options = {"Select TXT or SDF file",
                           "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*", ""};
     OpenDialogSDF.DefaultExt = ".txt";
-    OpenDialogSDF1.Spec = {"Select TXT or SDF file", "SDF Files (*.sdf)|*.sdf;*.SDF|All|*", ""};
+    OpenDialogSDF1.Options = {"Select TXT or SDF file", "SDF Files (*.sdf)|*.sdf;*.SDF|All|*", ""};
     OpenDialogSDF1.DefaultExt = ".txt";
 
     // Every handler runs under the error box.

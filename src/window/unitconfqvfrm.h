@@ -34,7 +34,7 @@ class TStringGrid;
 
 // An open-file dialog as the window keeps it: its settings and the file chosen last in it.
 struct TOpenDialog {
-    platform::OpenDialogSpec Spec;
+    platform::OpenDialogOptions Options;
     std::string DefaultExt;
     std::string FileName;
     // Shows the dialog; true when a file was chosen, which then becomes FileName.

@@ -141,11 +141,11 @@ TEST_F(WindowTest, FileChoiceMessages) {
     EXPECT_EQ(Memo().size(), lines);
 
     // Both dialogs carry the title and their filters.
-    ASSERT_GE(dialogs.OpenSpecs.size(), 2u);
-    EXPECT_EQ(dialogs.OpenSpecs[0].Title, "Select TXT or SDF file");
-    EXPECT_EQ(dialogs.OpenSpecs[0].Filter,
+    ASSERT_GE(dialogs.OpenRequests.size(), 2u);
+    EXPECT_EQ(dialogs.OpenRequests[0].Title, "Select TXT or SDF file");
+    EXPECT_EQ(dialogs.OpenRequests[0].Filter,
               "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*");
-    EXPECT_EQ(dialogs.OpenSpecs[1].Filter, "SDF Files (*.sdf)|*.sdf;*.SDF|All|*");
+    EXPECT_EQ(dialogs.OpenRequests[1].Filter, "SDF Files (*.sdf)|*.sdf;*.SDF|All|*");
 }
 
 // The selection and the Start request take ".txt" and ".out" in any letter case, and only those.
