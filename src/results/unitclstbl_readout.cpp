@@ -65,15 +65,22 @@ void TClsTbl::ReadOut(const std::string& Nme) {
             rec->ID = common::StrToInt(Field(f, 0));
 
             const int32_t actual = ClassIndex(Field(f, 1), parts);
+            const bool actualFits = actual >= 1 && actual <= MAXCLS;
+            rec->Exp = actualFits ? actual - 1 : 0;
+            if (rec->Exp >= FNCls) FNCls = rec->Exp + 1;
+
+            const int32_t predicted = ClassIndex(Field(f, 2), parts);
+
+            // The error column is never read, but a line must reach the confidence column.
+            if (f.size() < 5) common::ThrowStringListIndex(static_cast<int64_t>(f.size()));
+            rec->Confidence[0] = f[4].empty() ? 1.0 : common::StrToFloat(f[4]);
+
+            // The limits only after the whole line converted, so the format's own errors stay first.
             if (actual < 1)
                 ThrowLine(lineNo, "actual class index " + common::IntToStr(actual) + " is below 1");
             if (actual > MAXCLS)
                 ThrowLine(lineNo, "actual class index " + common::IntToStr(actual) + " is above " +
                                       common::IntToStr(MAXCLS));
-            rec->Exp = actual - 1;
-            if (rec->Exp >= FNCls) FNCls = rec->Exp + 1;
-
-            const int32_t predicted = ClassIndex(Field(f, 2), parts);
             if (predicted < 1)
                 ThrowLine(lineNo, "predicted class index " + common::IntToStr(predicted) + " is below 1");
             rec->Preds[0] = predicted - 1;
@@ -81,10 +88,6 @@ void TClsTbl::ReadOut(const std::string& Nme) {
                 highestPred = rec->Preds[0];
                 highestPredLine = lineNo;
             }
-
-            // The error column is never read, but a line must reach the confidence column.
-            if (f.size() < 5) common::ThrowStringListIndex(static_cast<int64_t>(f.size()));
-            rec->Confidence[0] = f[4].empty() ? 1.0 : common::StrToFloat(f[4]);
             FItems.push_back(std::move(rec));
             ++j;
         }

@@ -57,13 +57,20 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             SetLengthWeight(m);
             predictionsSeen = true;
         } else if (key == "#Weights") {
+            // A weight without a model is reported after every value converted, so a bad value comes first.
+            std::size_t beyond = 0;
             for (std::size_t k = 1; k < f.size(); ++k) {
                 const double w = common::StrToFloat(f[k]);
-                if (!predictionsSeen) ThrowLine(lineNo, "weight " + f[k] + " before \"#Predictions\"");
-                if (k - 1 >= FWeights.size())
-                    ThrowLine(lineNo, "weight " + f[k] + " for model " + common::IntToStr(int64_t(k - 1)) +
-                                          ", beyond the " + common::IntToStr(FNPred) + " models");
-                FWeights[k - 1] = w;
+                if (k - 1 < FWeights.size())
+                    FWeights[k - 1] = w;
+                else if (beyond == 0)
+                    beyond = k;
+            }
+            if (beyond != 0) {
+                if (!predictionsSeen) ThrowLine(lineNo, "weight " + f[beyond] + " before \"#Predictions\"");
+                ThrowLine(lineNo, "weight " + f[beyond] + " for model " +
+                                      common::IntToStr(int64_t(beyond - 1)) + ", beyond the " +
+                                      common::IntToStr(FNPred) + " models");
             }
         } else {
             const std::size_t m = static_cast<std::size_t>(FNPred);
@@ -71,25 +78,11 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             auto rec = std::make_unique<TClsData>();
             rec->ID = common::StrToInt(key);
             rec->Exp = common::StrToInt(Field(f, 1));
-            if (!classesSeen) ThrowLine(lineNo, "data line before \"#Classes\"");
-            if (rec->Exp < 0 || rec->Exp >= n)
-                ThrowLine(lineNo, "experimental class " + common::IntToStr(rec->Exp) + " is outside " +
-                                      Range(0, n - 1));
-            dataSeen = true;
-            if (matrixDue) {
-                SetLngthClsPrds();
-                matrixDue = false;
-            }
             rec->Preds.resize(m);
             rec->Confidence.resize(m);
             for (std::size_t j = 0; j < m; ++j) {
                 const std::string& p = Field(f, 2 + j);
-                const int32_t v = p == "?" ? n : common::StrToInt(p);
-                // The class count itself stands for "no prediction".
-                if (v < 0 || v > n)
-                    ThrowLine(lineNo,
-                              "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
-                rec->Preds[j] = v;
+                rec->Preds[j] = p == "?" ? n : common::StrToInt(p);
             }
             if (f.size() < 2 + 2 * m) {
                 for (double& c : rec->Confidence)
@@ -97,6 +90,21 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             } else {
                 for (std::size_t j = 0; j < m; ++j)
                     rec->Confidence[j] = common::StrToFloat(f[2 + m + j]);
+            }
+            // The limits only after the whole line converted, so the format's own errors stay first.
+            if (!classesSeen) ThrowLine(lineNo, "data line before \"#Classes\"");
+            if (rec->Exp < 0 || rec->Exp >= n)
+                ThrowLine(lineNo, "experimental class " + common::IntToStr(rec->Exp) + " is outside " +
+                                      Range(0, n - 1));
+            // The class count itself stands for "no prediction".
+            for (const int32_t v : rec->Preds)
+                if (v < 0 || v > n)
+                    ThrowLine(lineNo,
+                              "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
+            dataSeen = true;
+            if (matrixDue) {
+                SetLngthClsPrds();
+                matrixDue = false;
             }
             for (std::size_t j = 0; j < m; ++j)
                 if (rec->Preds[j] == n) rec->Confidence[j] = 0.0;

@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadOut{"ActualTooHigh", H + "1,1001:z,1:a,,\n", "Line 2: actual class index 1001 is above 1000"},
         BadOut{"PredictedZero", H + "1,1:a,0:z,,\n", "Line 2: predicted class index 0 is below 1"},
         BadOut{"PredictedTooHigh", H + "1,1:a,4:d,+,\n2,2:b,9:z,+,\n3,2:b,2:b,,\n",
-               "Line 3: predicted class index 9 is above 3, the class count plus one"}),
+               "Line 3: predicted class index 9 is above 3, the class count plus one"},
+        // A line that breaks a limit and the format reports the format's error.
+        BadOut{"ActualZeroThreeFields", H + "1,0:z,1:a\n", "List index (3) out of bounds"},
+        BadOut{"ActualZeroBadPredicted", H + "1,0:z,x,,\n", "\"x\" is an invalid integer"},
+        BadOut{"PredictedZeroBadConfidence", H + "1,1:a,0:z,,high\n", "\"high\" is an invalid float"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOut, MissingFile) {

@@ -151,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ClassTooHigh", "#Classes 2\n1 2 0\n", "Line 2: experimental class 2 is outside 0..1"},
         BadFile{"ClassNegative", "#Classes 2\n1 -1 0\n", "Line 2: experimental class -1 is outside 0..1"},
         BadFile{"PredictionTooHigh", "#Classes 2\n1 0 3\n", "Line 2: predicted class 3 is outside 0..2"},
-        BadFile{"PredictionNegative", "#Classes 2\n1 0 -1\n", "Line 2: predicted class -1 is outside 0..2"}),
+        BadFile{"PredictionNegative", "#Classes 2\n1 0 -1\n", "Line 2: predicted class -1 is outside 0..2"},
+        // A line that breaks a limit and the format reports the format's error.
+        BadFile{"BeforeClassesTooFewFields", "#Predictions 2\n1 0 0\n", "List index (3) out of bounds"},
+        BadFile{"ClassTooHighBadPrediction", "#Classes 2\n1 5 x\n", "\"x\" is an invalid integer"},
+        BadFile{"PredictionTooHighBadPrediction", "#Classes 2\n#Predictions 2\n1 0 7 x\n",
+                "\"x\" is an invalid integer"},
+        BadFile{"PredictionTooHighBadConfidence", "#Classes 2\n1 0 3 0,5\n", "\"0,5\" is an invalid float"},
+        BadFile{"WeightsBeforePredictionsBadWeight", "#Weights 0.5 x\n", "\"x\" is an invalid float"},
+        BadFile{"TooManyWeightsBadWeight", "#Predictions 1\n#Weights 1 2 x\n", "\"x\" is an invalid float"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadTxt, MissingFile) {
@@ -185,6 +193,12 @@ TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {
     EXPECT_EQ(t.ClsPrds[0][2].Pop, 1);
     std::vector<std::string> roc;
     EXPECT_NO_THROW(t.ROC(0, roc));
+
+    // The weights before a bad or surplus one are kept.
+    EXPECT_THROW(t.ReadTxt(dir.Write("w.txt", "#Predictions 3\n#Weights 0.5 2 x\n")), common::EConvertError);
+    EXPECT_EQ(t.FWeights, (TAofD{0.5, 2.0, 1.0}));
+    EXPECT_THROW(t.ReadTxt(dir.Write("w.txt", "#Predictions 2\n#Weights 0.5 2 3\n")), common::EConvertError);
+    EXPECT_EQ(t.FWeights, (TAofD{0.5, 2.0}));
 
     // A file that fails before any record leaves an empty table: a switch ends in the list error.
     EXPECT_THROW(t.ReadTxt(dir.Write("bad2.txt", "#Classes 2\n#Predictions 2\nx 0 0 0\n")),
