@@ -19,6 +19,7 @@ struct OpenDialogOptions {
     std::string Title;      // dialog title
     std::string Filter;     // "Text|*.txt|All|*" pairs of description and pattern
     std::string InitialDir; // may be empty
+    std::string DefaultExt; // ".txt": added to a typed name that has no extension
 };
 
 class Dialogs {

@@ -103,6 +103,8 @@ bool QtDialogs::OpenFile(const OpenDialogOptions& options, std::string& fileName
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!options.DefaultExt.empty())
+        dlg.setDefaultSuffix(Q(options.DefaultExt).mid(options.DefaultExt[0] == '.' ? 1 : 0));
     const std::string filters = QtNameFilters(options.Filter);
     if (!filters.empty()) dlg.setNameFilters(Q(filters).split(QStringLiteral(";;")));
     if (!fileName.empty()) {

@@ -107,10 +107,9 @@ TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     BitBtnLast->setIcon(GlyphIcon(TGlyph::Last));
 
     OpenDialogSDF.Options = {"Select TXT or SDF file",
-                          "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*", ""};
-    OpenDialogSDF.DefaultExt = ".txt";
-    OpenDialogSDF1.Options = {"Select TXT or SDF file", "SDF Files (*.sdf)|*.sdf;*.SDF|All|*", ""};
-    OpenDialogSDF1.DefaultExt = ".txt";
+                             "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*", "",
+                             ".txt"};
+    OpenDialogSDF1.Options = {"Select TXT or SDF file", "SDF Files (*.sdf)|*.sdf;*.SDF|All|*", "", ".txt"};
 
     // Every handler runs under the error box.
     auto bind = [this](QPushButton* b, void (TConfQvFrm::*h)()) {

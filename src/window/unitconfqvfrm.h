@@ -35,7 +35,6 @@ class TStringGrid;
 // An open-file dialog as the window keeps it: its settings and the file chosen last in it.
 struct TOpenDialog {
     platform::OpenDialogOptions Options;
-    std::string DefaultExt;
     std::string FileName;
     // Shows the dialog; true when a file was chosen, which then becomes FileName.
     bool Execute();

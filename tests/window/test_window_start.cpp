@@ -146,6 +146,8 @@ TEST_F(WindowTest, FileChoiceMessages) {
     EXPECT_EQ(dialogs.OpenRequests[0].Filter,
               "txt Files (*.txt)|*.txt;*.TXT|Weka output (*.out)|*.out;*.OUT|All|*");
     EXPECT_EQ(dialogs.OpenRequests[1].Filter, "SDF Files (*.sdf)|*.sdf;*.SDF|All|*");
+    EXPECT_EQ(dialogs.OpenRequests[0].DefaultExt, ".txt");
+    EXPECT_EQ(dialogs.OpenRequests[1].DefaultExt, ".txt");
 }
 
 // The selection and the Start request take ".txt" and ".out" in any letter case, and only those.
