@@ -114,6 +114,7 @@ void TMol2DView::ClearArea() {
     // Qt paints only inside a paint event: the fill happens in the paint forced here.
     clearPending_ = true;
     repaint();
+    clearPending_ = false; // a hidden viewer skips the fill; its next paint draws as usual
 }
 
 void TMol2DView::Set_Terminal_Groups(bool B) {
@@ -132,8 +133,10 @@ void TMol2DView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     platform::QPainterCanvas canvas(painter, canvas_);
     if (clearPending_) {
+        // The clearing draws only the fill: the callers drop the record right after it.
         clearPending_ = false;
         canvas.FillRect({0, 0, width(), height()});
+        return;
     }
     Paint(canvas);
 }

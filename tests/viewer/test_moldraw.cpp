@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,8 @@ class SdFile {
     explicit SdFile(const std::vector<Molfile>& records, const std::string& name = "records.sdf") {
         // Unique per process: ctest runs the tests of this file side by side.
         static int serial = 0;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("dravemon_moldraw_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + "_" + name))
+        path_ = (std::filesystem::temp_directory_path() / ("dravemon_moldraw_" + std::to_string(::getpid()) +
+                                                           "_" + std::to_string(++serial) + "_" + name))
                     .string();
         std::ofstream f(path_, std::ios::binary);
         for (const Molfile& r : records) {
@@ -118,6 +120,36 @@ TEST_F(ViewerTest, ShowMolInsideAndOutsideTheIndex) {
     EXPECT_EQ(view.Fields().NAtom, 2);
     EXPECT_FALSE(AllWhite(Grab(view)));
     EXPECT_TRUE(dialogs.Boxes.empty());
+}
+
+// What the screen shows now, without asking the viewer to paint again.
+QImage OnScreen(TMol2DView& v) {
+    return v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ViewerTest, ClearingLeavesTheAreaWhiteOnScreen) {
+    SdFile sd({Water(), Ammonia()});
+    common::TStringList three;
+    for (const char* s : {"a", "b", "c"})
+        three.Add(s);
+    // Each clears the area at once and drops the record; the clearing must not draw it again.
+    const std::vector<std::pair<const char*, std::function<void()>>> clearings{
+        {"record number past the index", [&] { view.ShowMol(3); }},
+        {"record number 0", [&] { view.ShowMol(0); }},
+        {"missing SD path", [&] { view.LoadSDFile(sd.Path() + ".missing"); }},
+        {"missing molfile", [&] { view.LoadFromFile(sd.Path() + ".missing"); }},
+        {"list of three lines", [&] { view.LoadFromList(three); }},
+    };
+    for (const auto& [name, clear] : clearings) {
+        view.LoadSDFile(sd.Path());
+        view.ShowMol(2);
+        QApplication::processEvents();
+        ASSERT_FALSE(AllWhite(OnScreen(view))) << name;
+        clear();
+        QApplication::processEvents();
+        EXPECT_FALSE(view.Fields().Display_Something) << name;
+        EXPECT_TRUE(AllWhite(OnScreen(view))) << name;
+    }
 }
 
 TEST_F(ViewerTest, MissingSdPathKeepsTheEarlierFile) {
