@@ -53,10 +53,14 @@ void TMol2DView::NewRecord() {
     warned_ = false;
 }
 
+void TMol2DView::ShowNothing() {
+    ClearArea();
+    Mol_.Display_Something = false;
+}
+
 void TMol2DView::LoadSDFile(const std::string& FileName) {
     if (!common::FileExists(FileName)) {
-        ClearArea();
-        Mol_.Display_Something = false;
+        ShowNothing();
         return;
     }
     Mol_.MolFile = FileName;
@@ -66,8 +70,7 @@ void TMol2DView::LoadSDFile(const std::string& FileName) {
 
 void TMol2DView::ShowMol(int32_t MolNo) {
     if (MolNo < 1 || MolNo > Mol_.SumMols) {
-        ClearArea();
-        Mol_.Display_Something = false;
+        ShowNothing();
         return;
     }
     NewRecord();
@@ -77,8 +80,7 @@ void TMol2DView::ShowMol(int32_t MolNo) {
 
 void TMol2DView::LoadFromFile(const std::string& FileName) {
     if (!common::FileExists(FileName)) {
-        ClearArea();
-        Mol_.Display_Something = false;
+        ShowNothing();
         return;
     }
     Mol_.MolFile = FileName;
@@ -92,8 +94,7 @@ void TMol2DView::LoadFromFile(const std::string& FileName) {
 
 void TMol2DView::LoadFromList(const common::TStringList& L) {
     if (L.Count() < 4) {
-        ClearArea();
-        Mol_.Display_Something = false;
+        ShowNothing();
         return;
     }
     Mol_.Display_Something = true;

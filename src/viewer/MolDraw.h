@@ -69,6 +69,8 @@ class TMol2DView : public QWidget {
     // Draws the record on display, if any.
     void Paint(platform::Canvas& C);
     void NewRecord();
+    // Clears the area at once and forgets the record on display.
+    void ShowNothing();
 
     TMolFields Mol_;
     platform::CanvasState canvas_;
