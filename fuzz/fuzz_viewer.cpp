@@ -139,17 +139,8 @@ int MolFileInput(const uint8_t* data, std::size_t size) {
         L.Add(std::string(lines.LineAt(i)));
 
     // LoadFromList: fewer than four lines clear the area; otherwise one single molfile.
-    if (L.Count() < 4) return 0;
-    std::string text;
-    for (const std::string& line : L.Items()) {
-        text += line;
-        text += '\n';
-    }
-    m.Display_Something = true;
-    m.ListMol.Assign(std::move(text));
-    m.SumMols = 1;
     try {
-        viewer::ReadMol(m);
+        if (!viewer::ReadMolLines(m, L)) return 0;
     } catch (const common::Exception&) {
         if (m.Display_Something) Fault("a molfile that failed to read is shown");
     }

@@ -93,20 +93,11 @@ void TMol2DView::LoadFromFile(const std::string& FileName) {
 }
 
 void TMol2DView::LoadFromList(const common::TStringList& L) {
-    if (L.Count() < 4) {
+    NewRecord();
+    if (!ReadMolLines(Mol_, L)) {
         ShowNothing();
         return;
     }
-    Mol_.Display_Something = true;
-    std::string text;
-    for (const std::string& line : L.Items()) {
-        text += line;
-        text += '\n';
-    }
-    Mol_.ListMol.Assign(std::move(text));
-    Mol_.SumMols = 1;
-    NewRecord();
-    ReadMol(Mol_);
     update();
 }
 

@@ -261,4 +261,18 @@ void ReadMol(TMolFields& m) {
     m.Display_Something = true;
 }
 
+bool ReadMolLines(TMolFields& m, const common::TStringList& L) {
+    if (L.Count() < 4) return false;
+    std::string text;
+    for (const std::string& line : L.Items()) {
+        text += line;
+        text += '\n';
+    }
+    m.Display_Something = true;
+    m.ListMol.Assign(std::move(text));
+    m.SumMols = 1;
+    ReadMol(m);
+    return true;
+}
+
 } // namespace viewer

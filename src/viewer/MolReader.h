@@ -3,6 +3,7 @@
 // Unreadable records are told in a message box (platform dialogs) and leave
 // Display_Something False.
 #include "MolFields.h"
+#include "stringlist.h"
 
 #include <cstdint>
 
@@ -20,5 +21,9 @@ void ReadMol2(TMolFields& m, int32_t MolNo);
 // Reads the single molfile that begins at line 0 of ListMol.
 // Throws EConvertError on a bad x coordinate or bond field.
 void ReadMol(TMolFields& m);
+
+// The lines become the single molfile held and are read with ReadMol. Fewer than four
+// lines hold no molfile: false, and nothing changes.
+bool ReadMolLines(TMolFields& m, const common::TStringList& L);
 
 } // namespace viewer
