@@ -39,6 +39,9 @@ TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::SetColCount(int n) {
     n = std::clamp(n, 0, MaxCells);
+    // A range selected over the old cells means nothing for the new ones.
+    col_ = anchorCol_;
+    row_ = anchorRow_;
     colWidths_.resize(static_cast<std::size_t>(n), defaultColWidth_);
     for (auto& r : cells_)
         r.resize(static_cast<std::size_t>(n));
@@ -48,6 +51,8 @@ void TStringGrid::SetColCount(int n) {
 
 void TStringGrid::SetRowCount(int n) {
     n = std::clamp(n, 0, MaxCells);
+    col_ = anchorCol_;
+    row_ = anchorRow_;
     rowHeights_.resize(static_cast<std::size_t>(n), defaultRowHeight_);
     cells_.resize(static_cast<std::size_t>(n), std::vector<std::string>(colWidths_.size()));
     UpdateScrollBars();

@@ -189,7 +189,26 @@ TEST_F(BrowseTest, TheGridMarksTheCellBeingBrowsed) {
     }
     EXPECT_EQ(Memo().back().rfind("ROC Curve saved in file: ", 0), 0u);
 
-    // A new load marks its first record's cell; a failed one marks none.
+    // A drag selects a range without moving the mark; a load forgets the range.
+    auto centre = [g](int c, int r) {
+        const platform::TRect rc = g->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    };
+    auto highlighted = [g](int c, int r) {
+        const platform::TRect rc = g->CellRect(c, r);
+        return QColor(g->viewport()->grab().toImage().pixel(rc.Right - 4, rc.Top + 2)) ==
+               g->palette().color(QPalette::Highlight);
+    };
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, centre(1, 1));
+    QTest::mouseMove(g->viewport(), centre(2, 2));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, centre(2, 2));
+    EXPECT_EQ(mark(), std::pair(1, 1));
+    EXPECT_TRUE(highlighted(2, 2) && highlighted(1, 2) && !highlighted(1, 1));
+
+    // A new load marks its first record's cell, the same one here; a failed load marks none.
+    Start(Path("ex.txt"));
+    EXPECT_EQ(mark(), std::pair(1, 1));
+    EXPECT_FALSE(highlighted(2, 2));
     Start(Write("two.txt", "#Classes 2\n1 1 0 0.5\n2 1 1 0.5\n"), Path("ex.sdf"));
     EXPECT_EQ(mark(), std::pair(2, 1));
     Start(Write("bad.txt", "#Classes 2\n1 0 0 0.5\n2 0 q\n"));
