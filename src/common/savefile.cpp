@@ -3,8 +3,8 @@
 #include "errors.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +28,16 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
-mode_t DefaultMode() {
-    // The program has one thread: reading the umask by setting it back at once is safe here.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A new file beside the target, named after it; the umask applies to its mode as to any new file.
+int CreateTemp(const std::string& dir, const std::string& base, std::string& name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Cut so that the temporary name stays within the length a name may have.
+        name = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -48,22 +53,30 @@ void SaveLinesToFile(const std::string& path, const std::vector<std::string>& li
             std::free(real);
         }
     }
-    mode_t mode = DefaultMode();
+    bool replacing = false;
     if (::stat(target.c_str(), &st) == 0) {
         // A file the user may not write is not replaced behind his back; a folder is no file.
         if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) Fail(path);
-        mode = st.st_mode & 07777;
+        replacing = true;
     }
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Cut so that the temporary name stays within the length a name may have.
-    std::string tmp = dir + "." + base.substr(0, 200) + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = CreateTemp(dir, base, tmp);
     if (fd < 0) Fail(path);
 
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = true;
+    if (replacing) {
+        // The replaced file's owner (where allowed) and mode.
+        struct stat mine{};
+        if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed: the new file belongs to this user.
+        }
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    }
     if (ok) {
         std::string buf;
         std::size_t total = 0;

@@ -95,6 +95,14 @@ TEST_F(SaveFile, WritesLfAfterEveryLineAndReplacesKeepingTheMode) {
     EXPECT_EQ(Read(f), "again\n");
     EXPECT_EQ(fs::status(f).permissions(), fs::perms(0640));
     EXPECT_EQ(Names(), (std::vector<std::string>{"new.txt", "out.csv"}));
+    if (::geteuid() == 0) { // only the superuser saves another user's file
+        ASSERT_EQ(::chown(f.c_str(), 1234, 1235), 0);
+        SaveLinesToFile(f.string(), {"theirs"});
+        struct stat st{};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 1235u);
+    }
 
     // A link keeps pointing at the file it names, which gets the new text.
     fs::create_symlink(f, dir / "link.csv");
