@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +33,8 @@ int CreateTemp(const std::string& dir, const std::string& base, std::string& nam
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Cut so that the temporary name stays within the length a name may have.
-        name = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        name = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
+               std::to_string(++counter);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -46,7 +47,7 @@ void SaveLinesToFile(const std::string& path, const std::vector<std::string>& li
     if (path.empty()) Fail(path);
     // A link is followed: its target is the file replaced, the link stays.
     std::string target = path;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
@@ -70,7 +71,7 @@ void SaveLinesToFile(const std::string& path, const std::vector<std::string>& li
     bool ok = true;
     if (replacing) {
         // The replaced file's owner (where allowed) and mode.
-        struct stat mine{};
+        struct stat mine {};
         if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
             ::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Not allowed: the new file belongs to this user.

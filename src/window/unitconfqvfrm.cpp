@@ -141,8 +141,10 @@ TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     bind(BitBtnRight, &TConfQvFrm::BitBtnRightClick);
     bind(BitBtnGoTo, &TConfQvFrm::BitBtnGoToClick);
     connect(CLBMdls, &TCheckListBox::Click, this, [this] { Handle([this] { CLBMdlsClick(); }); });
-    connect(CLBMdls, &TCheckListBox::ItemClick, this, [this](int i) { Handle([this, i] { CLBMdlsItemClick(i); }); });
-    connect(CLBMdls, &TCheckListBox::KeyDown, this, [this](int k) { Handle([this, k] { CLBMdlsKeyDown(k); }); });
+    connect(CLBMdls, &TCheckListBox::ItemClick, this,
+            [this](int i) { Handle([this, i] { CLBMdlsItemClick(i); }); });
+    connect(CLBMdls, &TCheckListBox::KeyDown, this,
+            [this](int k) { Handle([this, k] { CLBMdlsKeyDown(k); }); });
     connect(CLBMdls, &TCheckListBox::KeyUp, this, [this](int k) { Handle([this, k] { CLBMdlsKeyUp(k); }); });
     // Drawing a cell is no handler of the user's: it runs under the error box alone.
     StringGridFragCmp->OnDrawCell = [this](int c, int r, const platform::TRect& rc) {

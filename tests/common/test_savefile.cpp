@@ -29,9 +29,8 @@ void Write(const fs::path& p, const std::string& text) {
 class SaveFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("dravemon_save_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("dravemon_save_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -98,7 +97,7 @@ TEST_F(SaveFile, WritesLfAfterEveryLineAndReplacesKeepingTheMode) {
     if (::geteuid() == 0) { // only the superuser saves another user's file
         ASSERT_EQ(::chown(f.c_str(), 1234, 1235), 0);
         SaveLinesToFile(f.string(), {"theirs"});
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(f.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 1234u);
         EXPECT_EQ(st.st_gid, 1235u);

@@ -294,7 +294,8 @@ TEST_F(WindowTest, TheSDPathOfTheBoxWinsOverTheResultsFile) {
 // A relative "#SDF" path names a file of the folder the program was started in, not one
 // beside the results file.
 TEST_F(WindowTest, ARelativeSDPathIsTakenFromTheCurrentFolder) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("res") && QDir(dir.path()).mkdir("cwd") && QDir(dir.path()).mkdir("other"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("res") && QDir(dir.path()).mkdir("cwd") &&
+                QDir(dir.path()).mkdir("other"));
     const std::string txt = Write("res/r.txt", std::string("#SDF mols.sdf\n") + OneModel);
     Write("res/mols.sdf", SDText(2));
     Write("cwd/mols.sdf", SDText(5));
