@@ -1,6 +1,7 @@
 #include "stringlist.h"
 
 #include "errors.h"
+#include "savefile.h"
 #include "textfile.h"
 
 namespace common {

@@ -129,18 +129,4 @@ std::string_view TextLines::LineAt(int64_t i) const {
     return std::string_view(buf_).substr(b, e - b);
 }
 
-void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw EFCreateError(CreateFileMessage(path));
-    bool ok = true;
-    for (const std::string& l : lines) {
-        if (std::fwrite(l.data(), 1, l.size(), f) != l.size() || std::fputc('\n', f) == EOF) {
-            ok = false;
-            break;
-        }
-    }
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) throw EFCreateError(CreateFileMessage(path));
-}
-
 } // namespace common

@@ -38,7 +38,4 @@ class TextLines {
     std::vector<uint32_t> starts_;
 };
 
-// Writes every line followed by LF. Throws EFCreateError.
-void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines);
-
 } // namespace common

@@ -39,6 +39,9 @@ TStringGrid::~TStringGrid() = default;
 
 void TStringGrid::SetColCount(int n) {
     n = std::clamp(n, 0, MaxCells);
+    // A range selected over the old cells means nothing for the new ones.
+    col_ = anchorCol_;
+    row_ = anchorRow_;
     colWidths_.resize(static_cast<std::size_t>(n), defaultColWidth_);
     for (auto& r : cells_)
         r.resize(static_cast<std::size_t>(n));
@@ -48,6 +51,8 @@ void TStringGrid::SetColCount(int n) {
 
 void TStringGrid::SetRowCount(int n) {
     n = std::clamp(n, 0, MaxCells);
+    col_ = anchorCol_;
+    row_ = anchorRow_;
     rowHeights_.resize(static_cast<std::size_t>(n), defaultRowHeight_);
     cells_.resize(static_cast<std::size_t>(n), std::vector<std::string>(colWidths_.size()));
     UpdateScrollBars();
@@ -232,7 +237,20 @@ void TStringGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+void TStringGrid::SetCurrentCell(int col, int row) {
+    if (col < 0 || row < 0) col = row = -1;
+    if (col == curCol_ && row == curRow_) return;
+    curCol_ = col;
+    curRow_ = row;
+    // A range selected before belongs to the cell that was current.
+    col_ = anchorCol_ = std::max(col, FixedCols);
+    row_ = anchorRow_ = std::max(row, FixedRows);
+    viewport()->update();
+}
+
 bool TStringGrid::InRange(int col, int row) const {
+    // One cell is no range: only a drag over several cells shows as selected.
+    if (col_ == anchorCol_ && row_ == anchorRow_) return false;
     return col >= std::min(col_, anchorCol_) && col <= std::max(col_, anchorCol_) &&
            row >= std::min(row_, anchorRow_) && row <= std::max(row_, anchorRow_);
 }
@@ -240,7 +258,7 @@ bool TStringGrid::InRange(int col, int row) const {
 void TStringGrid::DrawCell(QPainter& painter, int col, int row) {
     const platform::TRect r = CellRect(col, row);
     const bool fixed = col < FixedCols || row < FixedRows;
-    const bool focused = col == col_ && row == row_;
+    const bool focused = col == curCol_ && row == curRow_;
     const bool selected = !fixed && !focused && InRange(col, row);
     const QFont gridFont = font();
     const std::string fontName = gridFont.family().toStdString();

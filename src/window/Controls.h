@@ -70,6 +70,11 @@ class TStringGrid : public QAbstractScrollArea {
     void Repaint();
     // The rectangle of a cell in client coordinates, as the grid draws it now.
     platform::TRect CellRect(int col, int row) const;
+    // The cell shown as current (a dotted frame while the grid has the focus); -1, -1 for none.
+    // Only the owner sets it: a click selects cells but never moves it.
+    int CurrentCol() const { return curCol_; }
+    int CurrentRow() const { return curRow_; }
+    void SetCurrentCell(int col, int row);
 
     // The canvas of the cell being drawn; nullptr outside the drawing of a cell.
     platform::Canvas* Canvas() const { return canvas_; }
@@ -107,8 +112,9 @@ class TStringGrid : public QAbstractScrollArea {
     std::vector<std::vector<std::string>> cells_; // [row][col]
     QColor fixedColor_ = QColor(192, 192, 192);
 
-    // Current cell and the other corner of the selected range.
+    // The two corners of the selected range, and the cell shown as current.
     int col_ = 1, row_ = 1, anchorCol_ = 1, anchorRow_ = 1;
+    int curCol_ = -1, curRow_ = -1;
     bool selecting_ = false;
     int sizingRow_ = -1;
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace window {
 
@@ -62,6 +63,18 @@ bool TOpenDialog::Execute() {
     if (!platform::CurrentDialogs().OpenFile(Options, name)) return false;
     FileName = name;
     return true;
+}
+
+template <class F> void TConfQvFrm::Handle(F&& handler) {
+    platform::Guarded(std::forward<F>(handler));
+    MarkCurrentCell();
+}
+
+void TConfQvFrm::MarkCurrentCell() {
+    if (ClsTbl && Browsable())
+        StringGridFragCmp->SetCurrentCell(ClsTbl->FCurrE + 1, ClsTbl->FCurrP + 1);
+    else
+        StringGridFragCmp->SetCurrentCell(-1, -1);
 }
 
 TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TConfQvFrm>()) {
@@ -111,10 +124,8 @@ TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                              ".txt"};
     OpenDialogSDF1.Options = {"Select TXT or SDF file", "SDF Files (*.sdf)|*.sdf;*.SDF|All|*", "", ".txt"};
 
-    // Every handler runs under the error box.
     auto bind = [this](QPushButton* b, void (TConfQvFrm::*h)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, h] { platform::Guarded([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, h] { Handle([this, h] { (this->*h)(); }); });
     };
     bind(BtMClear, &TConfQvFrm::BtMClearClick);
     bind(BtNextMod, &TConfQvFrm::BtNextModClick);
@@ -129,18 +140,18 @@ TConfQvFrm::TConfQvFrm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     bind(BitBtnLeft, &TConfQvFrm::BitBtnLeftClick);
     bind(BitBtnRight, &TConfQvFrm::BitBtnRightClick);
     bind(BitBtnGoTo, &TConfQvFrm::BitBtnGoToClick);
-    connect(CLBMdls, &TCheckListBox::Click, this, [this] { platform::Guarded([this] { CLBMdlsClick(); }); });
+    connect(CLBMdls, &TCheckListBox::Click, this, [this] { Handle([this] { CLBMdlsClick(); }); });
     connect(CLBMdls, &TCheckListBox::ItemClick, this,
-            [this](int i) { platform::Guarded([this, i] { CLBMdlsItemClick(i); }); });
+            [this](int i) { Handle([this, i] { CLBMdlsItemClick(i); }); });
     connect(CLBMdls, &TCheckListBox::KeyDown, this,
-            [this](int k) { platform::Guarded([this, k] { CLBMdlsKeyDown(k); }); });
-    connect(CLBMdls, &TCheckListBox::KeyUp, this,
-            [this](int k) { platform::Guarded([this, k] { CLBMdlsKeyUp(k); }); });
+            [this](int k) { Handle([this, k] { CLBMdlsKeyDown(k); }); });
+    connect(CLBMdls, &TCheckListBox::KeyUp, this, [this](int k) { Handle([this, k] { CLBMdlsKeyUp(k); }); });
+    // Drawing a cell is no handler of the user's: it runs under the error box alone.
     StringGridFragCmp->OnDrawCell = [this](int c, int r, const platform::TRect& rc) {
         platform::Guarded([&] { StringGridFragCmpDrawCell(c, r, rc); });
     };
     StringGridFragCmp->OnMouseDown = [this](Qt::MouseButton b, int x, int y) {
-        platform::Guarded([&] { StringGridFragCmpMouseDown(b, x, y); });
+        Handle([&] { StringGridFragCmpMouseDown(b, x, y); });
     };
 
     EdtSDF->setFocus();

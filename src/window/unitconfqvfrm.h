@@ -118,6 +118,10 @@ class TConfQvFrm : public QWidget {
     void SetGoToText(int32_t ID);
     // The redraw after a model switch.
     void Redraw();
+    // Runs a handler under the error box; then the grid marks the cell being browsed, or none,
+    // whether the handler finished or failed.
+    template <class F> void Handle(F&& handler);
+    void MarkCurrentCell();
 
     std::unique_ptr<Ui::TConfQvFrm> ui;
 };

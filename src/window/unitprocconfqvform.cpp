@@ -4,11 +4,11 @@
 #include "errors.h"
 #include "filepaths.h"
 #include "numtext.h"
+#include "savefile.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextBlock>
 
 namespace window {
@@ -38,14 +38,7 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* M) {
 }
 
 void SaveLinesWhole(const std::string& path, const std::vector<std::string>& lines) {
-    QSaveFile f(QString::fromStdString(path));
-    if (path.empty() || !f.open(QIODevice::WriteOnly))
-        throw common::EFCreateError(common::CreateFileMessage(path));
-    for (const std::string& l : lines) {
-        f.write(l.data(), static_cast<qint64>(l.size()));
-        f.write("\n", 1);
-    }
-    if (!f.commit()) throw common::EFCreateError(common::CreateFileMessage(path));
+    common::SaveLinesToFile(path, lines);
 }
 
 void Welcome(QPlainTextEdit* M) {

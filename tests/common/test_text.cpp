@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "filepaths.h"
+#include "savefile.h"
 #include "stringlist.h"
 #include "textfile.h"
 

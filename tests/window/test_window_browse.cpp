@@ -2,6 +2,11 @@
 #include "MolDraw.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
+
+#include <functional>
+#include <utility>
+
 using namespace window_test;
 
 namespace {
@@ -140,4 +145,76 @@ TEST_F(BrowseTest, BrowsingATableAFailedLoadLeftDoesNothing) {
     EXPECT_TRUE(dialogs.Boxes.empty());
     EXPECT_EQ(Memo().size(), lines);
     EXPECT_EQ(Label(), "");
+}
+
+// The grid marks the cell being browsed, and no other: not a cell clicked that holds no record,
+// not a title, not the cell browsed before a go-to or a new load.
+TEST_F(BrowseTest, TheGridMarksTheCellBeingBrowsed) {
+    window::TStringGrid* g = w->StringGridFragCmp;
+    QApplication::setActiveWindow(w.get());
+    auto mark = [g] { return std::pair{g->CurrentCol(), g->CurrentRow()}; };
+    // The dotted frame's first dot, at the cell's top left inside its lines.
+    auto framed = [g](int col, int row) {
+        const QImage img = g->viewport()->grab().toImage();
+        const platform::TRect r = g->CellRect(col, row);
+        return img.pixel(r.Left + 1, r.Top + 1) == qRgb(0, 0, 0);
+    };
+    EXPECT_EQ(mark(), std::pair(1, 1)); // record 4, cell [0][0]
+    struct Step {
+        std::function<void()> act;
+        std::pair<int, int> cell;
+    };
+    const Step steps[] = {
+        {[&] { ClickCell(2, 3); }, {2, 3}}, // the "No Pred" cell of class 1
+        {[&] { ClickCell(2, 1); }, {2, 3}}, // a count of 0
+        {[&] { ClickCell(3, 2); }, {2, 3}}, // the totals column
+        {[&] { ClickCell(1, 2); }, {1, 2}},
+        {[&] {
+             w->MaskEditGoto->setText("1");
+             Click(w->BitBtnGoTo);
+             g->setFocus();
+         },
+         {1, 1}},
+        {[&] { ClickCell(2, 0); }, {1, 1}}, // the title of class 1 prints it
+        {[&] { ClickCell(1, 4); }, {1, 1}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        ASSERT_TRUE(g->hasFocus());
+        EXPECT_EQ(mark(), s.cell);
+        EXPECT_TRUE(framed(s.cell.first, s.cell.second));
+        for (int c = 1; c < g->ColCount(); ++c)
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (std::pair(c, r) != s.cell) EXPECT_FALSE(framed(c, r)) << c << "," << r;
+    }
+    EXPECT_EQ(Memo().back().rfind("ROC Curve saved in file: ", 0), 0u);
+
+    // A drag selects a range without moving the mark; a load forgets the range.
+    auto centre = [g](int c, int r) {
+        const platform::TRect rc = g->CellRect(c, r);
+        return QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    };
+    auto highlighted = [g](int c, int r) {
+        const platform::TRect rc = g->CellRect(c, r);
+        return QColor(g->viewport()->grab().toImage().pixel(rc.Right - 4, rc.Top + 2)) ==
+               g->palette().color(QPalette::Highlight);
+    };
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, centre(1, 1));
+    QTest::mouseMove(g->viewport(), centre(2, 2));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, centre(2, 2));
+    EXPECT_EQ(mark(), std::pair(1, 1));
+    EXPECT_TRUE(highlighted(2, 2) && highlighted(1, 2) && !highlighted(1, 1));
+
+    // A new load marks its first record's cell, the same one here; a failed load marks none.
+    Start(Path("ex.txt"));
+    EXPECT_EQ(mark(), std::pair(1, 1));
+    EXPECT_FALSE(highlighted(2, 2));
+    Start(Write("two.txt", "#Classes 2\n1 1 0 0.5\n2 1 1 0.5\n"), Path("ex.sdf"));
+    EXPECT_EQ(mark(), std::pair(2, 1));
+    Start(Write("bad.txt", "#Classes 2\n1 0 0 0.5\n2 0 q\n"));
+    EXPECT_EQ(mark(), std::pair(-1, -1));
+    g->setFocus();
+    for (int c = 1; c < g->ColCount(); ++c)
+        for (int r = 1; r < g->RowCount(); ++r)
+            EXPECT_FALSE(framed(c, r)) << c << "," << r;
 }

@@ -7,8 +7,9 @@
 
 #include <QSignalSpy>
 
-#include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace window_test;
 
@@ -33,48 +34,68 @@ bool Exists(const std::string& p) {
     return std::filesystem::exists(p);
 }
 
+// Files of this process cannot grow beyond `bytes` while it lives, as on a full disk.
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
 } // namespace
 
 TEST_F(WindowTest, ColumnTitlePrintsTheClassAndWritesItsRocFile) {
     const std::string sdf = Write("set.sdf", SDText(5));
     Start(Write("ex.txt", Example), sdf);
     const int currM = T().FCurrM, currE = T().FCurrE;
-    ClickCell(2, 0); // class 1
-    const std::vector<std::string> seven = Tail(Memo(), 7);
-    const std::string F = common::FloatToStr(2.0 / 3.0), M = common::FloatToStr(2 / std::sqrt(12.0));
-    EXPECT_EQ(seven[0], "--------------------------");
-    EXPECT_EQ(seven[1], "Recall(1)=1");
-    EXPECT_EQ(seven[2], "Precision(1)=0.5");
-    EXPECT_EQ(seven[3], "F-measure(1)=" + F);
-    EXPECT_EQ(seven[4], "MCC(1)=" + M);
-    EXPECT_EQ(seven[5].rfind("ROC AUC(1)=", 0), 0u);
-    EXPECT_EQ(seven[6], "ROC Curve saved in file: " + Path("ROC1.csv"));
+    ClickCell(1, 0); // class 0: records 1, 4 and 3 of class 0 score 0.9, 0.6 and -0.7
+    const std::vector<std::string> seven = {"--------------------------",
+                                            "Recall(0)=0.66666666666666",
+                                            "Precision(0)=1",
+                                            "F-measure(0)=0.8",
+                                            "MCC(0)=0.57735026918962",
+                                            "ROC AUC(0)=0.66666666666666",
+                                            "ROC Curve saved in file: " + Path("ROC0.csv")};
+    EXPECT_EQ(Tail(Memo(), 7), seven);
     EXPECT_EQ(T().FCurrM, currM);
     EXPECT_EQ(T().FCurrE, currE);
-    // The file holds the curve lines, each ended by a line feed.
-    std::vector<std::string> curve;
-    T().ROC(1, curve);
-    std::string expected;
-    for (const std::string& l : curve)
-        expected += l + "\n";
-    EXPECT_EQ(ReadFile(Path("ROC1.csv")), expected);
-    EXPECT_EQ(curve[0], "\"1-Specificity\";\"Selectivity\";\"Threshold\"");
+    // Record 5 has no prediction: it scores 0 and opens no step.
+    EXPECT_EQ(ReadFile(Path("ROC0.csv")), "\"1-Specificity\";\"Selectivity\";\"Threshold\"\n"
+                                          "0;0;0.9\n"
+                                          "0;0.33333333333333;0.9\n"
+                                          "0.5;0.66666666666666;0.6\n"
+                                          "0.5;1;-0.7\n"
+                                          "1;1;-0.8\n");
 
     // The same class again prints nothing and writes nothing, also after "Clear Memo".
-    std::filesystem::remove(Path("ROC1.csv"));
+    std::filesystem::remove(Path("ROC0.csv"));
     const std::size_t lines = Memo().size();
-    ClickCell(2, 0);
+    ClickCell(1, 0);
     EXPECT_EQ(Memo().size(), lines);
     Click(w->BtMClear);
     EXPECT_TRUE(Memo().empty());
-    ClickCell(2, 0);
-    EXPECT_TRUE(Memo().empty());
-    EXPECT_FALSE(Exists(Path("ROC1.csv")));
-    // Another class prints again, and then class 1 again.
     ClickCell(1, 0);
-    EXPECT_EQ(Memo().size(), 7u);
-    EXPECT_EQ(Memo()[6], "ROC Curve saved in file: " + Path("ROC0.csv"));
+    EXPECT_TRUE(Memo().empty());
+    EXPECT_FALSE(Exists(Path("ROC0.csv")));
+    // Another class prints again, and then class 0 again.
     ClickCell(2, 0);
+    EXPECT_EQ(Memo().size(), 7u);
+    EXPECT_EQ(Memo()[1], "Recall(1)=1");
+    EXPECT_EQ(Memo()[2], "Precision(1)=0.5");
+    EXPECT_EQ(Memo()[6], "ROC Curve saved in file: " + Path("ROC1.csv"));
+    ClickCell(1, 0);
     EXPECT_EQ(Memo().size(), 14u);
     EXPECT_TRUE(Exists(Path("ROC0.csv")) && Exists(Path("ROC1.csv")));
 }
@@ -102,6 +123,35 @@ TEST_F(WindowTest, RocFileThatCannotBeCreated) {
     ClickCell(2, 0); // tries again
     EXPECT_EQ(Memo().size(), lines + 7);
     EXPECT_FALSE(Exists(Path("nodir")));
+}
+
+// A full disk lets no ROC or vote file replace the old one: the error box reports it, and a
+// later save with room succeeds.
+TEST_F(WindowTest, AFullDiskKeepsTheOldRocAndVoteFiles) {
+    Start(Write("three.txt", ThreeModels), Path("set.sdf"));
+    Write("ROC0.csv", "old roc\n");
+    Write("Vote.txt", "old vote\n");
+    dialogs.Clear();
+    {
+        FullDisk full(16);
+        ClickCell(1, 0);
+        Click(w->BtVote);
+    }
+    ASSERT_EQ(dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(dialogs.Boxes[0].Kind, "ErrorBox");
+    EXPECT_EQ(dialogs.Boxes[0].Text, "Unable to create file \"" + Path("ROC0.csv") + "\"");
+    EXPECT_EQ(dialogs.Boxes[1].Kind, "ErrorBox");
+    EXPECT_EQ(dialogs.Boxes[1].Text, "Unable to create file \"" + Path("Vote.txt") + "\"");
+    EXPECT_EQ(ReadFile(Path("ROC0.csv")), "old roc\n");
+    EXPECT_EQ(ReadFile(Path("Vote.txt")), "old vote\n");
+    EXPECT_EQ(T().ClsStat.FExpOld, -1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
+
+    ClickCell(1, 0);
+    Click(w->BtVote);
+    EXPECT_EQ(dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(ReadFile(Path("ROC0.csv")).rfind("\"1-Specificity\";", 0), 0u);
+    EXPECT_EQ(ReadFile(Path("Vote.txt")).rfind("#SDF " + Path("set.sdf") + "\n", 0), 0u);
 }
 
 class ModelsTest : public WindowTest {
@@ -179,6 +229,35 @@ TEST_F(ModelsTest, NoSelectedEntryDoesNothing) {
     w->CLBMdls->SetItemIndex(-1);
     w->PredUpdate();
     EXPECT_EQ(clears, 0);
+}
+
+// A switch after a later file failed to load finds no records: the error box, and the memo,
+// the grid and the label stay as the failed load left them.
+TEST_F(ModelsTest, ASwitchAfterAFailedLoad) {
+    Start(Write("bad.txt", "#Classes 2\n#Predictions 3\n1 0 0 q 1\n"));
+    ASSERT_EQ(dialogs.Boxes.back().Kind, "ErrorBox");
+    ASSERT_EQ(T().Count(), 0);
+    dialogs.Clear();
+    const std::vector<std::string> memo = Memo();
+    const std::string label = Label();
+    auto grid = [this] {
+        std::vector<std::string> cells;
+        for (int r = 0; r < w->StringGridFragCmp->RowCount(); ++r)
+            for (int c = 0; c < w->StringGridFragCmp->ColCount(); ++c)
+                cells.push_back(Cell(c, r));
+        return cells;
+    };
+    const std::vector<std::string> cells = grid();
+    for (QPushButton* b : {w->BtNextMod, w->BtPrevMod}) {
+        dialogs.Clear();
+        Click(b);
+        ASSERT_EQ(dialogs.Boxes.size(), 1u) << b->objectName().toStdString();
+        EXPECT_EQ(dialogs.Boxes[0].Kind, "ErrorBox");
+        EXPECT_EQ(dialogs.Boxes[0].Text, "List index (0) out of bounds");
+        EXPECT_EQ(Memo(), memo);
+        EXPECT_EQ(grid(), cells);
+        EXPECT_EQ(Label(), label);
+    }
 }
 
 class VoteTest : public WindowTest {

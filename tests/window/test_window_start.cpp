@@ -291,6 +291,29 @@ TEST_F(WindowTest, TheSDPathOfTheBoxWinsOverTheResultsFile) {
     EXPECT_EQ(w->Mol2DViewC->TotalMols(), 5);
 }
 
+// A relative "#SDF" path names a file of the folder the program was started in, not one
+// beside the results file.
+TEST_F(WindowTest, ARelativeSDPathIsTakenFromTheCurrentFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("res") && QDir(dir.path()).mkdir("cwd") &&
+                QDir(dir.path()).mkdir("other"));
+    const std::string txt = Write("res/r.txt", std::string("#SDF mols.sdf\n") + OneModel);
+    Write("res/mols.sdf", SDText(2));
+    Write("cwd/mols.sdf", SDText(5));
+
+    // Beside the results file only: no SD file.
+    QDir::setCurrent(QString::fromStdString(Path("other")));
+    Start(txt);
+    EXPECT_EQ(T().FSDFFlenme, "mols.sdf");
+    EXPECT_EQ(w->Mol2DViewC->TotalMols(), 0);
+    EXPECT_FALSE(w->PanelMatrix->isVisible());
+
+    // In the current folder: its file is the one drawn.
+    QDir::setCurrent(QString::fromStdString(Path("cwd")));
+    Start(txt);
+    EXPECT_EQ(w->Mol2DViewC->TotalMols(), 5);
+    EXPECT_TRUE(w->PanelMatrix->isVisible());
+}
+
 TEST_F(WindowTest, AFailingResultsFileKeepsTheHeadingAndStart) {
     const std::string bad = Write("bad.txt", "#Classes 2\n#Predictions 3\n1 0 0 0 0\n2 1 x 0 0\n");
     testing::internal::CaptureStderr();
