@@ -4,6 +4,7 @@
 #include "stringlist.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -229,13 +230,13 @@ struct Scaled {
 // v = m * 2^k exactly for a finite v > 0; returns m. Reads the extended format's 64-bit
 // mantissa directly: frexp and ldexp on long double are library calls on the hot path.
 uint64_t Mantissa(long double v, int& k) {
-    if constexpr (std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10) {
-        uint64_t m;
+    constexpr bool x87 =
+        std::numeric_limits<long double>::digits == 64 && std::endian::native == std::endian::little;
+    if constexpr (x87) {
+        uint64_t m; // bytes 0-7, then 15 bits of exponent and the sign
         uint16_t signExp;
-        unsigned char bytes[sizeof(long double)];
-        std::memcpy(bytes, &v, sizeof bytes);
-        std::memcpy(&m, bytes, sizeof m);
-        std::memcpy(&signExp, bytes + 8, sizeof signExp);
+        std::memcpy(&m, &v, sizeof m);
+        std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&v) + sizeof m, sizeof signExp);
         const int biased = signExp & 0x7fff;
         k = (biased == 0 ? 1 : biased) - 16383 - 63;
         return m;
