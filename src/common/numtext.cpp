@@ -4,8 +4,10 @@
 #include "stringlist.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace common {
@@ -206,23 +208,85 @@ std::string ToChars(long double v, std::chars_format fmt, int precision) {
     return std::string(buf, r.ptr);
 }
 
-// v (below 10^18) times 10^decimals, rounded half to even on its exact binary value, like
-// to_chars but without its generic long double path.
-uint64_t ScaledDigits(long double v, int decimals) {
-    if (v == 0) return 0;
-    int e2;
-    const long double f = std::frexp(v, &e2); // v = f * 2^e2, 0.5 <= f < 1
-    const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 64));
-    const int shift = 64 - e2; // v = m / 2^shift; at least 4 below 10^18
-    if (shift >= 127) return 0;
-    const unsigned __int128 scaled =
-        static_cast<unsigned __int128>(m) * static_cast<uint64_t>(kPow10.v[decimals]);
-    const unsigned __int128 one = 1;
-    const unsigned __int128 rem = scaled & ((one << shift) - 1);
-    const unsigned __int128 half = one << (shift - 1);
-    uint64_t q = static_cast<uint64_t>(scaled >> shift);
-    if (rem > half || (rem == half && (q & 1))) ++q;
-    return q;
+using U128 = unsigned __int128;
+
+// 5^0 .. 5^27, the powers of five below 2^63.
+struct PowersOfFive {
+    uint64_t v[28];
+    constexpr PowersOfFive() : v() {
+        uint64_t p = 1;
+        for (int i = 0; i < 28; ++i, p *= 5) v[i] = p;
+    }
+};
+constexpr PowersOfFive kPow5;
+
+// v * 10^s on the exact binary value of v: its whole part, and whether the rest is a half or
+// more, which rounds up (away from zero). This is the one rounding of the number text.
+struct Scaled {
+    uint64_t whole = 0;
+    bool up = false;
+};
+
+// v = m * 2^k exactly for a finite v > 0; returns m. Reads the extended format's 64-bit
+// mantissa directly: frexp and ldexp on long double are library calls on the hot path.
+uint64_t Mantissa(long double v, int& k) {
+    constexpr bool x87 =
+        std::numeric_limits<long double>::digits == 64 && std::endian::native == std::endian::little;
+    if constexpr (x87) {
+        uint64_t m; // bytes 0-7, then 15 bits of exponent and the sign
+        uint16_t signExp;
+        std::memcpy(&m, &v, sizeof m);
+        std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&v) + sizeof m, sizeof signExp);
+        const int biased = signExp & 0x7fff;
+        k = (biased == 0 ? 1 : biased) - 16383 - 63;
+        return m;
+    } else {
+        int e2;
+        const long double f = std::frexp(v, &e2); // v = f * 2^e2, 0.5 <= f < 1
+        k = e2 - 64;
+        return static_cast<uint64_t>(std::ldexp(f, 64));
+    }
+}
+
+// False when s lies beyond +-27 or the whole part needs 64 bits or more. Beyond +-27 no value
+// of at most 15 digits lies exactly on a half: v * 10^s = q + 1/2 needs 5^|s| to divide v's
+// 64-bit mantissa (s < 0) or 2q + 1 (s > 0), and 5^28 exceeds both.
+bool ScaleExact(long double v, int s, Scaled& r) {
+    r = Scaled{};
+    if (v == 0) return true;
+    if (s < -27 || s > 27) return false;
+    int k;
+    const U128 m = Mantissa(v, k);
+    const int e = k + s; // v * 10^s = m * 5^s * 2^e
+    U128 q;
+    if (s >= 0) {
+        const U128 num = m * kPow5.v[s]; // below 2^127
+        if (e >= 0) {
+            if (e > 63 || (num >> (64 - e)) != 0) return false;
+            r.whole = static_cast<uint64_t>(num << e);
+            return true;
+        }
+        if (e <= -128) return true; // below a half
+        const int sh = -e;
+        const U128 rem = num & ((U128{1} << sh) - 1);
+        q = num >> sh;
+        r.up = rem >= (U128{1} << (sh - 1));
+    } else {
+        U128 num = m, den = kPow5.v[-s]; // v * 10^s = m * 2^e / 5^-s
+        if (e >= 0) {
+            if (e > 63) return false;
+            num <<= e;
+        } else {
+            if (e < -64) return true; // below a half
+            den <<= -e;
+        }
+        q = num / den;
+        const U128 rem = num % den;
+        r.up = rem >= den - rem;
+    }
+    if ((q >> 64) != 0) return false;
+    r.whole = static_cast<uint64_t>(q);
+    return true;
 }
 
 // The fixed text with exactly p decimals ("-" in front when negative) into buf; returns its length.
@@ -237,8 +301,10 @@ std::size_t FixedText(long double v, int intDigits, int decimals, int p, bool ne
         std::fill_n(out, p, '0');
         return static_cast<std::size_t>(out + p - buf);
     }
+    Scaled r; // v < 10^18 with at most 15 decimals always fits
+    ScaleExact(v, decimals, r);
     char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, ScaledDigits(v, decimals)).ptr;
+    char* end = std::to_chars(digits, digits + sizeof digits, r.whole + (r.up ? 1 : 0)).ptr;
     const int len = static_cast<int>(end - digits);
     const int whole = len - decimals; // digits before the point, if any
     if (whole > 0) {
@@ -251,6 +317,48 @@ std::size_t FixedText(long double v, int intDigits, int decimals, int p, bool ne
     out = std::copy(digits + std::max(whole, 0), end, out);
     out = std::fill_n(out, p - decimals, '0');
     return static_cast<std::size_t>(out - buf);
+}
+
+// The exponent form of v with p significant digits and at least d exponent digits.
+std::string ExponentText(long double v, int p, int d, bool negative) {
+    // The exponent from the digit counts may be one off next to a power of ten; the whole
+    // part of the scaled value tells.
+    const uint64_t low = kPow5.v[p - 1] << (p - 1), high = kPow5.v[p] << p; // 10^(p-1), 10^p
+    int exponent = v >= 1 ? IntegerDigits(v) - 1 : -LeadingZeros(v) - 1;
+    Scaled r;
+    bool exact = ScaleExact(v, p - 1 - exponent, r);
+    if (exact && (r.whole < low || r.whole >= high)) {
+        exponent += r.whole < low ? -1 : 1;
+        exact = ScaleExact(v, p - 1 - exponent, r);
+    }
+    exact = exact && r.whole >= low && r.whole < high;
+
+    std::string mant;
+    if (exact) {
+        uint64_t q = r.whole + (r.up ? 1 : 0);
+        if (q == high) { // 9.99..95 and up
+            q = low;
+            ++exponent;
+        }
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, q).ptr;
+        mant.assign(1, digits[0]);
+        if (p > 1) mant.append(1, '.').append(digits + 1, end);
+    } else {
+        // Far from the digits' range nothing lies on a half, so nearest-even rounding agrees.
+        const std::string sci = ToChars(v, std::chars_format::scientific, p - 1);
+        const std::size_t e = sci.find('e');
+        mant = sci.substr(0, e);
+        exponent = std::stoi(sci.substr(e + 1));
+    }
+    if (mant.find('.') != std::string::npos) {
+        while (mant.back() == '0') mant.pop_back();
+        if (mant.back() == '.') mant.pop_back();
+    }
+    std::string expDigits = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (static_cast<int>(expDigits.size()) < d)
+        expDigits.insert(0, static_cast<std::size_t>(d) - expDigits.size(), '0');
+    return (negative ? "-" : "") + mant + "E" + (exponent < 0 ? "-" : "") + expDigits;
 }
 
 } // namespace
@@ -275,18 +383,7 @@ std::string FloatToStrF(double x, int p, int d) {
     const std::size_t dot = static_cast<std::size_t>(std::find(fixed, fixed + size, '.') - fixed) + 1; // 1-based
 
     if ((x != 0 && std::fabs(x) < 0.00001) || dot > static_cast<std::size_t>(p) + 1) {
-        const std::string sci = ToChars(v, std::chars_format::scientific, p - 1);
-        const std::size_t e = sci.find('e');
-        std::string mant = sci.substr(0, e);
-        if (mant.find('.') != std::string::npos) {
-            while (mant.back() == '0') mant.pop_back();
-            if (mant.back() == '.') mant.pop_back();
-        }
-        int exponent = std::stoi(sci.substr(e + 1));
-        std::string expDigits = std::to_string(exponent < 0 ? -exponent : exponent);
-        if (static_cast<int>(expDigits.size()) < d)
-            expDigits.insert(0, static_cast<std::size_t>(d) - expDigits.size(), '0');
-        return (negative ? "-" : "") + mant + "E" + (exponent < 0 ? "-" : "") + expDigits;
+        return ExponentText(v, p, d, negative);
     }
 
     const std::size_t q = static_cast<std::size_t>(p) + (negative ? 1 : 0);

@@ -127,7 +127,13 @@ TEST(NumberText, FloatToStr) {
                  {0.000001, "1E-6"},
                  {-0.0000025, "-2.5E-6"},
                  {1E20, "1E20"},
-                 {0.644658371220304, "0.6446583712203"}};
+                 {0.644658371220304, "0.6446583712203"},
+                 // An exact tie rounds up (away from zero), the next value below it down.
+                 {1000000000000005, "1.00000000000001E15"},
+                 {std::nextafter(1000000000000005.0, 0.0), "1E15"},
+                 {-1000000000000005, "-1.00000000000001E15"},
+                 {8192.000244140625, "8192.00024414063"},
+                 {std::nextafter(8192.000244140625, 0.0), "8192.00024414062"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FloatToStr(c.x), c.text);
@@ -146,6 +152,14 @@ TEST(NumberText, FloatToStrFGeneral) {
         {-0.85759, 4, "-0.857"}, {-1234.5678, 4, "-1.235E03"},
         {2.0 / 3.0, 5, "0.6666"}, {0.85759, 5, "0.8575"},  {0.5, 5, "0.5"},             {1, 5, "1"},
         {0, 5, "0"},             {0.999995, 5, "1"},
+        // Exact ties round up (away from zero) in both forms; the next value below a tie down.
+        {12345, 4, "1.235E04"},          {std::nextafter(12345.0, 0.0), 4, "1.234E04"},
+        {-8192.5, 4, "-8.193E03"},       {std::nextafter(-8192.5, 0.0), 4, "-8.192E03"},
+        {9000.03125, 4, "9000.0313"},    {std::nextafter(9000.03125, 0.0), 4, "9000.0312"},
+        {10000.015625, 5, "10000.01563"}, {std::nextafter(10000.015625, 0.0), 5, "10000.01562"},
+        {1.25e21, 2, "1.3E21"},          {std::nextafter(1.25e21, 0.0), 2, "1.2E21"},
+        // The carry of a rounding up moves the exponent.
+        {99995, 4, "1E05"},              {9.9995e-6, 4, "1E-05"},         {9.9994e-6, 4, "9.999E-06"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

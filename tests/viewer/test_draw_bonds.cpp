@@ -60,6 +60,10 @@ TEST_P(BondTable, DrawsTheLines) {
 const std::vector<A> kHorizontal{{"C", 100, 50}, {"C", 140, 50}};
 const std::vector<A> kSlanted{{"C", 100, 100}, {"C", 130, 140}};
 const std::vector<A> kTriple{{"C", 50, 80}, {"C", 90, 80}};
+// The same bond drawn from its other end, and a bond rising to the right on screen (RR = -4/3).
+const std::vector<A> kSlantedReversed{{"C", 130, 140}, {"C", 100, 100}};
+const std::vector<A> kRising{{"C", 100, 140}, {"C", 130, 100}};
+const std::vector<A> kRisingReversed{{"C", 130, 100}, {"C", 100, 140}};
 
 // Single bonds, wedges, triples, the codes 5, 7, 8, 9 and the marks.
 INSTANTIATE_TEST_SUITE_P(
@@ -91,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"C", 100, 100}, {"C", 160, 101}},
                  {{1, 2, 1, 1}},
                  {"poly 100,100 161,99 159,103 pen black brush black"}},
+        // Rising on screen (RR < 0): DX = 2, DY = 1 on the sides (+DX, +DY) and (-DX, -DY).
+        BondCase{"wedge_rising",
+                 kRising,
+                 {{1, 2, 1, 1}},
+                 {"poly 100,140 132,101 128,99 pen black brush black"}},
+        BondCase{"wedge_rising_reversed",
+                 kRisingReversed,
+                 {{1, 2, 1, 1}},
+                 {"poly 130,100 102,141 98,139 pen black brush black"}},
+        BondCase{"wedge_slanted_reversed",
+                 kSlantedReversed,
+                 {{1, 2, 1, 1}},
+                 {"poly 130,140 102,99 98,101 pen black brush black"}},
         BondCase{"wedge_made_code_no_mark",
                  kHorizontal,
                  {{1, 2, 81, 1}},
@@ -147,6 +164,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 2, 3}},
                  {"line 100,100 140,120 black 1 solid", "line 102,97 142,117 black 1 solid",
                   "line 98,103 138,123 black 1 solid"}},
+        // RR = -0.5: DX = 2, DY = 3; line A takes (+DX, +DY).
+        BondCase{"triple_rising",
+                 {{"C", 100, 120}, {"C", 140, 100}},
+                 {{1, 2, 3}},
+                 {"line 100,120 140,100 black 1 solid", "line 102,123 142,103 black 1 solid",
+                  "line 98,117 138,97 black 1 solid"}},
+        BondCase{"triple_rising_reversed",
+                 {{"C", 140, 100}, {"C", 100, 120}},
+                 {{1, 2, 3}},
+                 {"line 140,100 100,120 black 1 solid", "line 142,103 102,123 black 1 solid",
+                  "line 138,97 98,117 black 1 solid"}},
+        BondCase{"triple_slanted_reversed",
+                 {{"C", 140, 120}, {"C", 100, 100}},
+                 {{1, 2, 3}},
+                 {"line 140,120 100,100 black 1 solid", "line 142,117 102,97 black 1 solid",
+                  "line 138,123 98,103 black 1 solid"}},
+        // The perpendicular of slope 2 is steep: vertical ticks of half-length DtSpace - 2.
+        BondCase{"triple_rising_31",
+                 {{"C", 100, 120}, {"C", 140, 100}},
+                 {{1, 2, 31}},
+                 {"line 100,120 140,100 black 1 solid", "line 102,123 142,103 black 1 solid",
+                  "line 122,113 122,114 red 3 solid", "line 122,113 122,112 red 3 solid",
+                  "line 98,117 138,97 black 1 solid", "line 118,107 118,108 red 3 solid",
+                  "line 118,107 118,106 red 3 solid"}},
         BondCase{"triple_32",
                  kTriple,
                  {{1, 2, 32}},
@@ -202,6 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
                              kSlanted,
                              {{1, 2, 2}},
                              {"line 102,99 132,139 black 1 solid", "line 98,101 128,141 black 1 solid"}},
+                    // Line A at (-DX, -DY) when RR < 0, at (+DX, -DY) when RR > 0; DX = 2, DY = 1.
+                    BondCase{"terminal_rising",
+                             kRising,
+                             {{1, 2, 2}},
+                             {"line 98,139 128,99 black 1 solid", "line 102,141 132,101 black 1 solid"}},
+                    BondCase{"terminal_rising_reversed",
+                             kRisingReversed,
+                             {{1, 2, 2}},
+                             {"line 128,99 98,139 black 1 solid", "line 132,101 102,141 black 1 solid"}},
+                    BondCase{"terminal_slanted_reversed",
+                             kSlantedReversed,
+                             {{1, 2, 2}},
+                             {"line 132,139 102,99 black 1 solid", "line 128,141 98,101 black 1 solid"}},
                     BondCase{"ring_below",
                              kRingBelow,
                              RingBelow(2),
@@ -210,6 +264,25 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"C", 100, 100}, {"C", 130, 140}, {"C", 80, 140}, {"C", 110, 180}},
                              {{1, 2, 2}, {1, 3, 0}, {2, 4, 0}},
                              {"line 100,100 130,140 black 1 solid", "line 100,107 124,139 black 1 solid"}},
+                    // Neighbours above the bond: the negative side, offset (+DX, -DY) = (3, -3).
+                    BondCase{"ring_slanted_negative",
+                             {{"C", 100, 100}, {"C", 130, 140}, {"C", 120, 80}, {"C", 150, 120}},
+                             {{1, 2, 2}, {1, 3, 0}, {2, 4, 0}},
+                             {"line 100,100 130,140 black 1 solid", "line 106,101 130,133 black 1 solid"}},
+                    // Rising bonds (RR = -4/3): the positive side below takes (+DX, +DY) = (3, 3),
+                    // the negative side above (-3, -3).
+                    BondCase{"ring_rising_positive",
+                             {{"C", 100, 140}, {"C", 130, 100}, {"C", 120, 160}, {"C", 150, 120}},
+                             {{1, 2, 2}, {1, 3, 0}, {2, 4, 0}},
+                             {"line 100,140 130,100 black 1 solid", "line 106,139 130,107 black 1 solid"}},
+                    BondCase{"ring_rising_negative",
+                             {{"C", 100, 140}, {"C", 130, 100}, {"C", 80, 120}, {"C", 110, 80}},
+                             {{1, 2, 2}, {1, 3, 0}, {2, 4, 0}},
+                             {"line 100,140 130,100 black 1 solid", "line 100,133 124,101 black 1 solid"}},
+                    BondCase{"ring_rising_reversed_positive",
+                             {{"C", 130, 100}, {"C", 100, 140}, {"C", 150, 120}, {"C", 120, 160}},
+                             {{1, 2, 2}, {1, 3, 0}, {2, 4, 0}},
+                             {"line 130,100 100,140 black 1 solid", "line 130,107 106,139 black 1 solid"}},
                     // No atom votes and the centroid lies on the line: the second line goes above.
                     BondCase{"chain_straight",
                              {{"C", 50, 100}, {"C", 150, 100}, {"C", 250, 100}, {"C", 350, 100}},
