@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -56,16 +58,6 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 namespace {
-
-#if defined(__SSE2__)
-// Bits of the 64 bytes at p that equal c (bit k for byte k).
-inline uint64_t Equal64(const __m128i (&v)[4], __m128i c) {
-    const auto m = [&](int k) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
-    };
-    return m(0) | m(1) << 16 | m(2) << 32 | m(3) << 48;
-}
-#endif
 
 inline uint64_t Popcount(uint64_t v) {
 #if defined(__POPCNT__)
@@ -191,15 +183,18 @@ void TextLines::Clear() {
 // A line ends at LF, at CR LF (counted at the LF) or at a lone CR; the next line starts after
 // its end. One pass over the bytes, 64 at a time: the line ends are counted, every kStride-th
 // line's start kept, and the lines that hold the noted text marked.
-void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
-    const char* const d = buf_.Data();
-    const bool noting = !noted_.empty();
-    const char noted = noting ? noted_[0] : '\0';
-    const auto block = [&](std::size_t base, unsigned len, uint64_t lf, uint64_t cr, uint64_t nt)
-                           __attribute__((always_inline)) {
+struct LineSplitter {
+    TextLines& t;
+    const char* const d;
+    const std::size_t avail;
+
+    // lf, cr, nt: the LF, CR and noted text's first byte among the len bytes at base.
+    template <bool Popcnt>
+    [[gnu::always_inline]] inline void Block(std::size_t base, unsigned len, uint64_t lf, uint64_t cr, uint64_t nt) {
+        const auto popcount = [](uint64_t v) { return Popcnt ? static_cast<uint64_t>(__builtin_popcountll(v)) : Popcount(v); };
         uint64_t ends = lf;
         if (cr != 0) {
-            hasCr_ = true;
+            t.hasCr_ = true;
             const std::size_t after = base + len;
             const uint64_t lfAfter = after < avail && d[after] == '\n' ? 1 : 0;
             ends |= cr & ~((lf >> 1) | lfAfter << (len - 1));
@@ -208,32 +203,78 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
             const int b = std::countr_zero(nt);
             nt &= nt - 1;
             const std::size_t at = base + static_cast<std::size_t>(b);
-            if (noted_.size() > avail - at || std::memcmp(d + at, noted_.data(), noted_.size()) != 0) continue;
-            const uint64_t line = ends_ + Popcount(ends & ((uint64_t{1} << b) - 1));
-            const std::size_t word = static_cast<std::size_t>(line >> 6);
-            if (word >= notedLines_.Count()) notedLines_.Resize(word + 1);
-            notedLines_[word] |= uint64_t{1} << (line & 63);
+            if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0) continue;
+            const uint64_t line = t.ends_ + popcount(ends & ((uint64_t{1} << b) - 1));
+            const auto word = static_cast<std::size_t>(line >> 6);
+            if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
+            t.notedLines_[word] |= uint64_t{1} << (line & 63);
         }
-        const uint64_t pc = Popcount(ends);
-        if ((ends_ % kStride) + pc >= kStride) {
+        const uint64_t pc = popcount(ends);
+        if ((t.ends_ % TextLines::kStride) + pc >= TextLines::kStride) {
             uint64_t e = ends;
-            for (uint64_t c = ends_; e != 0; e &= e - 1)
-                if (++c % kStride == 0) starts_.PushBack(static_cast<uint32_t>(base + std::countr_zero(e) + 1));
+            for (uint64_t c = t.ends_; e != 0; e &= e - 1)
+                if (++c % TextLines::kStride == 0)
+                    t.starts_.PushBack(static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
         }
-        ends_ += pc;
-    };
-    std::size_t pos = from;
+        t.ends_ += pc;
+    }
+
+    // Returns where the whole blocks end.
+    std::size_t Blocks(std::size_t pos, std::size_t to, bool noting, char noted) {
 #if defined(__SSE2__)
-    const __m128i lfv = _mm_set1_epi8('\n'), crv = _mm_set1_epi8('\r'), ntv = _mm_set1_epi8(noted);
-    for (; pos + 64 <= to; pos += 64) {
-        const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 16)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 32)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 48))};
-        const uint64_t lf = Equal64(v, lfv), cr = Equal64(v, crv), nt = noting ? Equal64(v, ntv) : 0;
-        if ((lf | cr | nt) != 0) block(pos, 64, lf, cr, nt);
+        const __m128i lfv = _mm_set1_epi8('\n'), crv = _mm_set1_epi8('\r'), ntv = _mm_set1_epi8(noted);
+        const auto equal = [](const __m128i (&v)[4], __m128i c) {
+            const auto m = [&](int k) {
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
+            };
+            return m(0) | m(1) << 16 | m(2) << 32 | m(3) << 48;
+        };
+        for (; pos + 64 <= to; pos += 64) {
+            const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 16)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 32)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 48))};
+            const uint64_t lf = equal(v, lfv), cr = equal(v, crv), nt = noting ? equal(v, ntv) : 0;
+            if ((lf | cr | nt) != 0) Block<false>(pos, 64, lf, cr, nt);
+        }
+#endif
+        (void)noting;
+        (void)noted;
+        return pos;
+    }
+
+#if defined(__x86_64__)
+    // The same with 32-byte compares and the popcnt instruction, where the processor has them.
+    __attribute__((target("avx2,popcnt,bmi"))) std::size_t BlocksAvx2(std::size_t pos, std::size_t to, bool noting,
+                                                                       char noted) {
+        const __m256i lfv = _mm256_set1_epi8('\n'), crv = _mm256_set1_epi8('\r'), ntv = _mm256_set1_epi8(noted);
+        const auto equal = [](__m256i lo, __m256i hi, __m256i c) __attribute__((target("avx2"))) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
+                   static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c)))) << 32;
+        };
+        for (; pos + 64 <= to; pos += 64) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos + 32));
+            const uint64_t lf = equal(lo, hi, lfv), cr = equal(lo, hi, crv), nt = noting ? equal(lo, hi, ntv) : 0;
+            if ((lf | cr | nt) != 0) Block<true>(pos, 64, lf, cr, nt);
+        }
+        return pos;
     }
 #endif
+};
+
+void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
+    LineSplitter split{*this, buf_.Data(), avail};
+    const bool noting = !noted_.empty();
+    const char noted = noting ? noted_[0] : '\0';
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi");
+    std::size_t pos = avx2 ? split.BlocksAvx2(from, to, noting, noted) : split.Blocks(from, to, noting, noted);
+#else
+    std::size_t pos = split.Blocks(from, to, noting, noted);
+#endif
+    const char* const d = buf_.Data();
     while (pos < to) {
         const auto len = static_cast<unsigned>(std::min<std::size_t>(64, to - pos));
         uint64_t lf = 0, cr = 0, nt = 0;
@@ -243,7 +284,7 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
             cr |= static_cast<uint64_t>(c == '\r') << k;
             nt |= static_cast<uint64_t>(noting && c == noted) << k;
         }
-        if ((lf | cr | nt) != 0) block(pos, len, lf, cr, nt);
+        if ((lf | cr | nt) != 0) split.Block<false>(pos, len, lf, cr, nt);
         pos += len;
     }
 }

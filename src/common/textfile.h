@@ -51,6 +51,7 @@ class TextLines {
     std::string_view Buffer() const { return {buf_.Data(), size_}; }
 
   private:
+    friend struct LineSplitter;
     void AssignBytes(std::string_view text);
     // Splits the bytes [from, to) of buf_; `avail` bytes are in the buffer (a CR at to - 1
     // looks at the byte after it when there is one).

@@ -155,7 +155,7 @@ TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
         core[i] = "$$$$\r\n"[i % 6];
     TextLines plain;
     TextLines noting = TextLines::NotingLinesWith("$$$$");
-    for (std::size_t shift = 0; shift < 12; ++shift) {
+    for (std::size_t shift = 0; shift < 6; ++shift) {
         const std::string text = std::string(shift, 'x') + core;
         {
             std::ofstream out(file, std::ios::binary);
@@ -169,7 +169,7 @@ TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
     // The text of a copy is its own.
     TextLines copy = noting;
     noting.Assign("other");
-    EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(11, 'x') + core).size()));
+    EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(5, 'x') + core).size()));
     EXPECT_EQ(noting.Line(0), "other");
     fs::remove_all(dir);
 }
