@@ -131,7 +131,7 @@ void TextLines::LoadFromFile(const std::string& path) {
             r = ReadSome(fd, more, sizeof more);
             if (r > 0) {
                 if (static_cast<std::size_t>(r) > kMaxBytes - got) fail();
-                buf_.Grow(std::max(got * 2, got + static_cast<std::size_t>(r)), got);
+                buf_.Grow(std::min(kMaxBytes, std::max(got * 2, got + static_cast<std::size_t>(r))), got);
                 std::memcpy(buf_.Data() + got, more, static_cast<std::size_t>(r));
             }
         }

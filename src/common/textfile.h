@@ -57,7 +57,6 @@ class TextLines {
     // looks at the byte after it when there is one).
     void Scan(std::size_t from, std::size_t to, std::size_t avail);
     void Finish();
-    void Reset();
     std::size_t NextStart(std::size_t start) const;
 
     static constexpr int kStride = 8; // lines per kept start

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace common;
@@ -171,6 +173,25 @@ TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
     noting.Assign("other");
     EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(5, 'x') + core).size()));
     EXPECT_EQ(noting.Line(0), "other");
+    fs::remove_all(dir);
+}
+
+// A pipe has no size to go by: the buffer grows while it is read.
+TEST(TextLines, ReadsAPipeWhole) {
+    const fs::path dir = fs::temp_directory_path() / ("dravemon_pipe_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "pipe.sdf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::mt19937 rng(5);
+    const std::string text = DenseText(rng, 3 << 20);
+    std::thread writer([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << text;
+    });
+    TextLines t = TextLines::NotingLinesWith("$$$$");
+    t.LoadFromFile(fifo);
+    writer.join();
+    ExpectLines(t, text, "pipe");
     fs::remove_all(dir);
 }
 
