@@ -190,8 +190,11 @@ struct LineSplitter {
 
     // lf, cr, nt: the LF, CR and noted text's first byte among the len bytes at base.
     template <bool Popcnt>
-    [[gnu::always_inline]] inline void Block(std::size_t base, unsigned len, uint64_t lf, uint64_t cr, uint64_t nt) {
-        const auto popcount = [](uint64_t v) { return Popcnt ? static_cast<uint64_t>(__builtin_popcountll(v)) : Popcount(v); };
+    [[gnu::always_inline]] inline void Block(std::size_t base, unsigned len, uint64_t lf, uint64_t cr,
+                                             uint64_t nt) {
+        const auto popcount = [](uint64_t v) {
+            return Popcnt ? static_cast<uint64_t>(__builtin_popcountll(v)) : Popcount(v);
+        };
         uint64_t ends = lf;
         if (cr != 0) {
             t.hasCr_ = true;
@@ -203,7 +206,8 @@ struct LineSplitter {
             const int b = std::countr_zero(nt);
             nt &= nt - 1;
             const std::size_t at = base + static_cast<std::size_t>(b);
-            if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0) continue;
+            if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0)
+                continue;
             const uint64_t line = t.ends_ + popcount(ends & ((uint64_t{1} << b) - 1));
             const auto word = static_cast<std::size_t>(line >> 6);
             if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
@@ -214,7 +218,8 @@ struct LineSplitter {
             uint64_t e = ends;
             for (uint64_t c = t.ends_; e != 0; e &= e - 1)
                 if (++c % TextLines::kStride == 0)
-                    t.starts_.PushBack(static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
+                    t.starts_.PushBack(
+                        static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
         }
         t.ends_ += pc;
     }
@@ -223,9 +228,10 @@ struct LineSplitter {
     std::size_t Blocks(std::size_t pos, std::size_t to, bool noting, char noted) {
 #if defined(__SSE2__)
         const __m128i lfv = _mm_set1_epi8('\n'), crv = _mm_set1_epi8('\r'), ntv = _mm_set1_epi8(noted);
-        const auto equal = [](const __m128i (&v)[4], __m128i c) {
+        const auto equal = [](const __m128i(&v)[4], __m128i c) {
             const auto m = [&](int k) {
-                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
+                return static_cast<uint64_t>(
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
             };
             return m(0) | m(1) << 16 | m(2) << 32 | m(3) << 48;
         };
@@ -245,17 +251,22 @@ struct LineSplitter {
 
 #if defined(__x86_64__)
     // The same with 32-byte compares and the popcnt instruction, where the processor has them.
-    __attribute__((target("avx2,popcnt,bmi"))) std::size_t BlocksAvx2(std::size_t pos, std::size_t to, bool noting,
-                                                                       char noted) {
-        const __m256i lfv = _mm256_set1_epi8('\n'), crv = _mm256_set1_epi8('\r'), ntv = _mm256_set1_epi8(noted);
+    __attribute__((target("avx2,popcnt,bmi"))) std::size_t BlocksAvx2(std::size_t pos, std::size_t to,
+                                                                      bool noting, char noted) {
+        const __m256i lfv = _mm256_set1_epi8('\n'), crv = _mm256_set1_epi8('\r'),
+                      ntv = _mm256_set1_epi8(noted);
         const auto equal = [](__m256i lo, __m256i hi, __m256i c) __attribute__((target("avx2"))) {
-            return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
-                   static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c)))) << 32;
+            return static_cast<uint64_t>(
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
+                   static_cast<uint64_t>(
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c))))
+                       << 32;
         };
         for (; pos + 64 <= to; pos += 64) {
             const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos));
             const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos + 32));
-            const uint64_t lf = equal(lo, hi, lfv), cr = equal(lo, hi, crv), nt = noting ? equal(lo, hi, ntv) : 0;
+            const uint64_t lf = equal(lo, hi, lfv), cr = equal(lo, hi, crv),
+                           nt = noting ? equal(lo, hi, ntv) : 0;
             if ((lf | cr | nt) != 0) Block<true>(pos, 64, lf, cr, nt);
         }
         return pos;
@@ -268,9 +279,10 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
     const bool noting = !noted_.empty();
     const char noted = noting ? noted_[0] : '\0';
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("bmi");
-    std::size_t pos = avx2 ? split.BlocksAvx2(from, to, noting, noted) : split.Blocks(from, to, noting, noted);
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    std::size_t pos =
+        avx2 ? split.BlocksAvx2(from, to, noting, noted) : split.Blocks(from, to, noting, noted);
 #else
     std::size_t pos = split.Blocks(from, to, noting, noted);
 #endif
@@ -352,7 +364,8 @@ int64_t TextLines::NextHolding(int64_t from, std::string_view text) const {
         if (++word >= notedLines_.Count()) return count_;
         bits = notedLines_[word];
     }
-    return std::min(count_, static_cast<int64_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+    return std::min(count_,
+                    static_cast<int64_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
 }
 
 void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines) {

@@ -16,7 +16,9 @@ constexpr int32_t MAXSUMMOL = 100000; // the most records that the index holds
 constexpr int32_t NP = 10;            // spare elements of every per-atom and per-bond array
 constexpr int32_t MAXVALE = 5;        // valence slots per element and per atom
 constexpr int32_t SUMELEM = 103;      // rows of the element table
-constexpr std::string_view kSeparator = "$$$$"; // a line that holds it ends a record
+
+// A line that holds it ends a record.
+constexpr std::string_view kSeparator = "$$$$";
 
 // Valence slots, used at indices 1..MAXVALE (index 0 unused).
 using TValeRow = std::array<uint8_t, MAXVALE + 1>;
