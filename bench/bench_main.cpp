@@ -78,12 +78,12 @@ bool PrintTargets(const Inputs& in) {
     rows.push_back(Ratio("ReadTxt / baseline TXT", kReadTxt, kBaselineTxtBesideRead, 10));
     rows.push_back(Ratio("GotoPred / std::sort of the same pointers", kGotoPred, kStdSortBesideGoto, 1.5));
     rows.push_back(Ratio("ROC / GotoPred", kRoc, kGotoBesideRoc, 2.5));
-    rows.push_back(Ratio("LoadSDFile / baseline SD", kLoadSd, kBaselineSdBesideLoad, 3));
+    rows.push_back(Ratio("LoadSDFile / baseline SD", kLoadSd, kBaselineSdBesideLoad, 0.6));
     {
-        const double limit = 1.2 * static_cast<double>(in.SdBytes) + 50 * kMB;
+        const double limit = static_cast<double>(in.SdBytes) + 40 * kMB;
         TargetRow row{"LoadSDFile peak memory", "-",
-                      "<= " + Num(limit / kMB, 0) + " MB (1.2 x " +
-                          Num(static_cast<double>(in.SdBytes) / kMB, 0) + " MB + 50 MB)",
+                      "<= " + Num(limit / kMB, 0) + " MB (" + Num(static_cast<double>(in.SdBytes) / kMB, 0) +
+                          " MB + 40 MB)",
                       std::nullopt};
         if (const Sample* s = Find(kLoadSd); s && s->PeakBytes > 0) {
             row.Measured = Num(static_cast<double>(s->PeakBytes) / kMB, 0) + " MB" +

@@ -2,11 +2,22 @@
 
 #include "errors.h"
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace common {
 
@@ -46,69 +57,267 @@ std::string ReadWholeFile(const std::string& path) {
     return ReadOpened(std::move(f), st, path);
 }
 
+namespace {
+
+inline uint64_t Popcount(uint64_t v) {
+#if defined(__POPCNT__)
+    return static_cast<uint64_t>(std::popcount(v));
+#else
+    // Without the instruction std::popcount is a library call, too slow for every 64 bytes.
+    v = v - ((v >> 1) & 0x5555555555555555u);
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return (v * 0x0101010101010101u) >> 56;
+#endif
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+
+ssize_t ReadSome(int fd, char* to, std::size_t n) {
+    ssize_t r;
+    do
+        r = ::read(fd, to, n);
+    while (r < 0 && errno == EINTR);
+    return r;
+}
+
+constexpr std::size_t kMaxBytes = std::numeric_limits<uint32_t>::max() - 1; // offsets fit 32 bits
+
+} // namespace
+
+TextLines TextLines::NotingLinesWith(std::string_view text) {
+    TextLines t;
+    if (text.find_first_of("\r\n") == std::string_view::npos) t.noted_ = text;
+    return t;
+}
+
 void TextLines::LoadFromFile(const std::string& path) {
     struct stat st {};
-    FileHandle f = OpenForReading(path, st);
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) >= std::numeric_limits<uint32_t>::max())
-        throw EFOpenError(OpenFileMessage(path));
+    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(OpenFileMessage(path));
+    if (S_ISDIR(st.st_mode)) {
+        Clear();
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(OpenFileMessage(path));
+    const FdCloser closer{fd};
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && static_cast<uint64_t>(st.st_size) > kMaxBytes) throw EFOpenError(OpenFileMessage(path));
     // The old lines go once the file is open, not after the new ones are read: a reload never
     // holds two files at once, and a file that cannot be opened leaves the lines as they were.
     Clear();
-    std::string data = ReadOpened(std::move(f), st, path);
-    if (data.size() >= std::numeric_limits<uint32_t>::max()) throw EFOpenError(OpenFileMessage(path));
-    Assign(std::move(data));
+    const auto fail = [&] {
+        Clear();
+        throw EFOpenError(OpenFileMessage(path));
+    };
+    const std::size_t expected = regular && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    buf_ = HugeBuffer(expected > 0 ? expected : std::size_t{1} << 16);
+    starts_.Reserve(expected / (kStride * 32) + 16);
+    starts_.PushBack(0);
+    // Each piece is split while it is still in the cache; a file that grew since stat grows
+    // the buffer, one that shrank is read as it is now.
+    constexpr std::size_t kPiece = std::size_t{1} << 19;
+    const std::size_t hold = std::max<std::size_t>(1, noted_.size());
+    std::size_t got = 0, done = 0;
+    for (;;) {
+        ssize_t r;
+        if (got < buf_.Size()) {
+            r = ReadSome(fd, buf_.Data() + got, std::min(kPiece, buf_.Size() - got));
+        } else {
+            char more[1 << 16];
+            r = ReadSome(fd, more, sizeof more);
+            if (r > 0) {
+                if (static_cast<std::size_t>(r) > kMaxBytes - got) fail();
+                buf_.Grow(std::min(kMaxBytes, std::max(got * 2, got + static_cast<std::size_t>(r))), got);
+                std::memcpy(buf_.Data() + got, more, static_cast<std::size_t>(r));
+            }
+        }
+        if (r == 0) break;
+        if (r < 0) fail();
+        got += static_cast<std::size_t>(r);
+        if (got > kMaxBytes) fail();
+        // The last bytes wait: a CR there may begin a CR LF, a noted text may go on.
+        if (got > done + hold) {
+            Scan(done, got - hold, got);
+            done = got - hold;
+        }
+    }
+    Scan(done, got, got);
+    size_ = got;
+    Finish();
 }
 
 void TextLines::Assign(std::string text) {
-    if (text.size() >= std::numeric_limits<uint32_t>::max())
+    AssignBytes(text);
+}
+
+void TextLines::AssignBytes(std::string_view text) {
+    if (text.size() > kMaxBytes)
         throw EFOpenError("Text of " + std::to_string(text.size()) + " bytes is too large");
-    buf_ = std::move(text);
-    starts_.clear();
-    const std::size_t n = buf_.size();
-    if (n == 0) return;
-    const char* const data = buf_.data();
-    if (std::memchr(data, '\r', n) == nullptr) {
-        // Only LF ends lines: memchr finds them far faster than a test of every byte.
-        const auto nextLf = [data, n](const char* p) {
-            return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + n - p)));
-        };
-        std::size_t lines = 1;
-        for (const char* p = nextLf(data); p; p = nextLf(p + 1))
-            ++lines;
-        starts_.reserve(lines + 1);
-        starts_.push_back(0);
-        for (const char* p = nextLf(data); p; p = nextLf(p + 1)) {
-            const auto next = static_cast<std::size_t>(p + 1 - data);
-            if (next < n) starts_.push_back(static_cast<uint32_t>(next));
-        }
-        starts_.push_back(static_cast<uint32_t>(n)); // sentinel
-        return;
-    }
-    // One pass; a line end at the very end starts no further line.
-    std::size_t lines = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = buf_[i];
-        if (c == '\n' || (c == '\r' && !(i + 1 < n && buf_[i + 1] == '\n'))) ++lines;
-    }
-    starts_.reserve(lines + 1);
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = buf_[i];
-        if (c == '\r') {
-            if (i + 1 < n && buf_[i + 1] == '\n') ++i;
-        } else if (c != '\n') {
-            continue;
-        }
-        if (i + 1 < n) starts_.push_back(static_cast<uint32_t>(i + 1));
-    }
-    starts_.push_back(static_cast<uint32_t>(n)); // sentinel
+    const std::size_t n = text.size();
+    HugeBuffer copy(n);
+    if (n > 0) std::memcpy(copy.Data(), text.data(), n);
+    Clear();
+    buf_ = std::move(copy);
+    starts_.Reserve(n / (kStride * 32) + 16);
+    starts_.PushBack(0);
+    Scan(0, n, n);
+    size_ = n;
+    Finish();
 }
 
 void TextLines::Clear() {
-    buf_.clear();
-    buf_.shrink_to_fit();
-    starts_.clear();
-    starts_.shrink_to_fit();
+    buf_.Free();
+    size_ = 0;
+    count_ = 0;
+    ends_ = 0;
+    hasCr_ = false;
+    starts_.Free();
+    notedLines_.Free();
+    curLine_ = -1;
+}
+
+// A line ends at LF, at CR LF (counted at the LF) or at a lone CR; the next line starts after
+// its end. One pass over the bytes, 64 at a time: the line ends are counted, every kStride-th
+// line's start kept, and the lines that hold the noted text marked.
+struct LineSplitter {
+    TextLines& t;
+    const char* const d;
+    const std::size_t avail;
+
+    // lf, cr, nt: the LF, CR and noted text's first byte among the len bytes at base.
+    template <bool Popcnt>
+    [[gnu::always_inline]] inline void Block(std::size_t base, unsigned len, uint64_t lf, uint64_t cr,
+                                             uint64_t nt) {
+        const auto popcount = [](uint64_t v) {
+            return Popcnt ? static_cast<uint64_t>(__builtin_popcountll(v)) : Popcount(v);
+        };
+        uint64_t ends = lf;
+        if (cr != 0) {
+            t.hasCr_ = true;
+            const std::size_t after = base + len;
+            const uint64_t lfAfter = after < avail && d[after] == '\n' ? 1 : 0;
+            ends |= cr & ~((lf >> 1) | lfAfter << (len - 1));
+        }
+        while (nt != 0) {
+            const int b = std::countr_zero(nt);
+            nt &= nt - 1;
+            const std::size_t at = base + static_cast<std::size_t>(b);
+            if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0)
+                continue;
+            const uint64_t line = t.ends_ + popcount(ends & ((uint64_t{1} << b) - 1));
+            const auto word = static_cast<std::size_t>(line >> 6);
+            if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
+            t.notedLines_[word] |= uint64_t{1} << (line & 63);
+        }
+        const uint64_t pc = popcount(ends);
+        if ((t.ends_ % TextLines::kStride) + pc >= TextLines::kStride) {
+            uint64_t e = ends;
+            for (uint64_t c = t.ends_; e != 0; e &= e - 1)
+                if (++c % TextLines::kStride == 0)
+                    t.starts_.PushBack(
+                        static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
+        }
+        t.ends_ += pc;
+    }
+
+    // Returns where the whole blocks end.
+    std::size_t Blocks(std::size_t pos, std::size_t to, bool noting, char noted) {
+#if defined(__SSE2__)
+        const __m128i lfv = _mm_set1_epi8('\n'), crv = _mm_set1_epi8('\r'), ntv = _mm_set1_epi8(noted);
+        const auto equal = [](const __m128i(&v)[4], __m128i c) {
+            const auto m = [&](int k) {
+                return static_cast<uint64_t>(
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
+            };
+            return m(0) | m(1) << 16 | m(2) << 32 | m(3) << 48;
+        };
+        for (; pos + 64 <= to; pos += 64) {
+            const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 16)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 32)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 48))};
+            const uint64_t lf = equal(v, lfv), cr = equal(v, crv), nt = noting ? equal(v, ntv) : 0;
+            if ((lf | cr | nt) != 0) Block<false>(pos, 64, lf, cr, nt);
+        }
+#endif
+        (void)noting;
+        (void)noted;
+        return pos;
+    }
+
+#if defined(__x86_64__)
+    // The same with 32-byte compares and the popcnt instruction, where the processor has them.
+    __attribute__((target("avx2,popcnt,bmi"))) std::size_t BlocksAvx2(std::size_t pos, std::size_t to,
+                                                                      bool noting, char noted) {
+        const __m256i lfv = _mm256_set1_epi8('\n'), crv = _mm256_set1_epi8('\r'),
+                      ntv = _mm256_set1_epi8(noted);
+        const auto equal = [](__m256i lo, __m256i hi, __m256i c) __attribute__((target("avx2"))) {
+            return static_cast<uint64_t>(
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
+                   static_cast<uint64_t>(
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c))))
+                       << 32;
+        };
+        for (; pos + 64 <= to; pos += 64) {
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos + 32));
+            const uint64_t lf = equal(lo, hi, lfv), cr = equal(lo, hi, crv),
+                           nt = noting ? equal(lo, hi, ntv) : 0;
+            if ((lf | cr | nt) != 0) Block<true>(pos, 64, lf, cr, nt);
+        }
+        return pos;
+    }
+#endif
+};
+
+void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
+    LineSplitter split{*this, buf_.Data(), avail};
+    const bool noting = !noted_.empty();
+    const char noted = noting ? noted_[0] : '\0';
+#if defined(__x86_64__)
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    std::size_t pos =
+        avx2 ? split.BlocksAvx2(from, to, noting, noted) : split.Blocks(from, to, noting, noted);
+#else
+    std::size_t pos = split.Blocks(from, to, noting, noted);
+#endif
+    const char* const d = buf_.Data();
+    while (pos < to) {
+        const auto len = static_cast<unsigned>(std::min<std::size_t>(64, to - pos));
+        uint64_t lf = 0, cr = 0, nt = 0;
+        for (unsigned k = 0; k < len; ++k) {
+            const char c = d[pos + k];
+            lf |= static_cast<uint64_t>(c == '\n') << k;
+            cr |= static_cast<uint64_t>(c == '\r') << k;
+            nt |= static_cast<uint64_t>(noting && c == noted) << k;
+        }
+        if ((lf | cr | nt) != 0) split.Block<false>(pos, len, lf, cr, nt);
+        pos += len;
+    }
+}
+
+void TextLines::Finish() {
+    // A last line without a line end still counts; a line end at the very end starts none.
+    const bool open = size_ > 0 && buf_.Data()[size_ - 1] != '\n' && buf_.Data()[size_ - 1] != '\r';
+    count_ = static_cast<int64_t>(ends_) + (open ? 1 : 0);
+    curLine_ = -1;
+}
+
+std::size_t TextLines::NextStart(std::size_t s) const {
+    const char* const d = buf_.Data();
+    if (!hasCr_) {
+        const void* lf = std::memchr(d + s, '\n', size_ - s);
+        return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - d) + 1 : size_;
+    }
+    while (s < size_ && d[s] != '\n' && d[s] != '\r')
+        ++s;
+    if (s < size_) s += d[s] == '\r' && s + 1 < size_ && d[s + 1] == '\n' ? 2 : 1;
+    return s;
 }
 
 std::string_view TextLines::Line(int64_t i) const {
@@ -117,16 +326,46 @@ std::string_view TextLines::Line(int64_t i) const {
 }
 
 std::string_view TextLines::LineAt(int64_t i) const {
-    const std::size_t b = starts_[static_cast<std::size_t>(i)];
-    std::size_t e = starts_[static_cast<std::size_t>(i) + 1];
-    // Strip this line's end: CR LF, LF or CR. A CR inside a line cannot occur, it always ends one.
-    if (e > b && buf_[e - 1] == '\n') {
-        --e;
-        if (e > b && buf_[e - 1] == '\r') --e;
-    } else if (e > b && buf_[e - 1] == '\r') {
-        --e;
+    int64_t line = i / kStride * kStride;
+    std::size_t s = starts_[static_cast<std::size_t>(i / kStride)];
+    if (curLine_ == i) {
+        line = i;
+        s = curStart_;
+    } else if (curLine_ >= line && curLine_ < i) {
+        line = curLine_ + 1;
+        s = curNext_;
     }
-    return std::string_view(buf_).substr(b, e - b);
+    for (; line < i; ++line)
+        s = NextStart(s);
+    const std::size_t next = NextStart(s);
+    // Strip this line's end: CR LF, LF or CR (every CR ends a line).
+    const char* const d = buf_.Data();
+    std::size_t e = next;
+    if (e > s && d[e - 1] == '\n') --e;
+    if (e > s && d[e - 1] == '\r') --e;
+    curLine_ = i;
+    curStart_ = static_cast<uint32_t>(s);
+    curNext_ = static_cast<uint32_t>(next);
+    return {d + s, e - s};
+}
+
+int64_t TextLines::NextHolding(int64_t from, std::string_view text) const {
+    if (from < 0) from = 0;
+    if (text.empty() || noted_.empty() || text != noted_) {
+        while (from < count_ && LineAt(from).find(text) == std::string_view::npos)
+            ++from;
+        return std::min(from, count_);
+    }
+    if (from >= count_) return count_;
+    auto word = static_cast<std::size_t>(from >> 6);
+    if (word >= notedLines_.Count()) return count_;
+    uint64_t bits = notedLines_[word] & (~uint64_t{0} << (from & 63));
+    while (bits == 0) {
+        if (++word >= notedLines_.Count()) return count_;
+        bits = notedLines_[word];
+    }
+    return std::min(count_,
+                    static_cast<int64_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
 }
 
 } // namespace common

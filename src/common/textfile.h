@@ -1,6 +1,7 @@
 #pragma once
-// Text files as lines: read whole in one read, split at CR LF, LF or CR without
-// an allocation per line, and written back with LF after every line.
+// Text files as lines: read whole, split at CR LF, LF or CR without an allocation per line.
+#include "hugebuffer.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,11 +12,26 @@ namespace common {
 // Reads the whole file (a folder reads as empty). Throws EFOpenError.
 std::string ReadWholeFile(const std::string& path);
 
-// One buffer with the start of every line; a line's end is found from the next start.
+// The file's bytes in one huge-page buffer, and every 8th line's start: a line is found from
+// the start before it, and a cursor makes reading lines in order cost one scan of each.
+// Not for readers on several threads (the cursor).
 class TextLines {
   public:
     TextLines() = default;
     explicit TextLines(std::string text) { Assign(std::move(text)); }
+    TextLines(const TextLines& o) : noted_(o.noted_) { AssignBytes(o.Buffer()); }
+    TextLines& operator=(const TextLines& o) {
+        if (this != &o) {
+            noted_ = o.noted_;
+            AssignBytes(o.Buffer());
+        }
+        return *this;
+    }
+    TextLines(TextLines&&) noexcept = default;
+    TextLines& operator=(TextLines&&) noexcept = default;
+    // Lines that note, while they split, which lines hold the text: NextHolding then finds
+    // them without reading the lines again. A text with CR or LF is not noted.
+    static TextLines NotingLinesWith(std::string_view text);
 
     // Replaces the content by the lines of the file. Throws EFOpenError.
     void LoadFromFile(const std::string& path);
@@ -23,19 +39,38 @@ class TextLines {
     void Assign(std::string text);
     void Clear();
 
-    int64_t Count() const { return starts_.empty() ? 0 : static_cast<int64_t>(starts_.size()) - 1; }
+    int64_t Count() const { return count_; }
     // Throws EStringListError for a position outside 0..Count()-1.
     std::string_view Line(int64_t i) const;
     // Unchecked; the caller guarantees 0 <= i < Count().
     std::string_view LineAt(int64_t i) const;
+    // The first line from `from` on that holds the text, Count() when none does.
+    int64_t NextHolding(int64_t from, std::string_view text) const;
 
-    const std::string& Buffer() const { return buf_; }
+    std::string_view Buffer() const { return {buf_.Data(), size_}; }
 
   private:
-    std::string buf_;
-    // Start of every line plus one sentinel at the buffer's end; 32-bit offsets
-    // keep the index at 4 bytes a line (files of 4 GiB and more are refused).
-    std::vector<uint32_t> starts_;
+    friend struct LineSplitter;
+    void AssignBytes(std::string_view text);
+    // Splits the bytes [from, to) of buf_; `avail` bytes are in the buffer (a CR at to - 1
+    // looks at the byte after it when there is one).
+    void Scan(std::size_t from, std::size_t to, std::size_t avail);
+    void Finish();
+    std::size_t NextStart(std::size_t start) const;
+
+    static constexpr int kStride = 8; // lines per kept start
+
+    HugeBuffer buf_;
+    std::size_t size_ = 0;
+    int64_t count_ = 0;
+    uint64_t ends_ = 0;              // line ends met while scanning
+    bool hasCr_ = false;             // lines may end at CR: LF alone cannot find their ends
+    std::string noted_;              // text whose lines are noted, empty for none
+    HugeArray<uint32_t> starts_;     // start of lines 0, kStride, 2 kStride, ...
+    HugeArray<uint64_t> notedLines_; // bit per line: holds the noted text
+    // The line read last and the start of the one after it (a line at most 4 GiB - 2 from 0).
+    mutable int64_t curLine_ = -1;
+    mutable uint32_t curStart_ = 0, curNext_ = 0;
 };
 
 } // namespace common

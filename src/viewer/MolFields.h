@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace viewer {
@@ -15,6 +16,9 @@ constexpr int32_t MAXSUMMOL = 100000; // the most records that the index holds
 constexpr int32_t NP = 10;            // spare elements of every per-atom and per-bond array
 constexpr int32_t MAXVALE = 5;        // valence slots per element and per atom
 constexpr int32_t SUMELEM = 103;      // rows of the element table
+
+// A line that holds it ends a record.
+constexpr std::string_view kSeparator = "$$$$";
 
 // Valence slots, used at indices 1..MAXVALE (index 0 unused).
 using TValeRow = std::array<uint8_t, MAXVALE + 1>;
@@ -26,7 +30,8 @@ struct TRect {
 struct TMolFields {
     bool Display_Something = false; // a record read without error is held; Paint draws only then
     std::string MolFile;            // path last loaded (FileName)
-    common::TextLines ListMol;      // every line of the loaded file (Lines)
+    // Every line of the loaded file (Lines); the separator lines are noted for the index.
+    common::TextLines ListMol = common::TextLines::NotingLinesWith(kSeparator);
     double MolArea = 0;
 
     // Counts of the record read last.

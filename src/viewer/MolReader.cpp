@@ -145,8 +145,8 @@ void GetSumOfMols(TMolFields& m) {
     m.SumMols = 0;
     m.MolStartLine[1] = 0;
     const int64_t count = m.ListMol.Count();
-    for (int64_t i = 0; i < count; ++i) {
-        if (m.ListMol.LineAt(i).find("$$$$") == std::string_view::npos) continue;
+    for (int64_t i = m.ListMol.NextHolding(0, kSeparator); i < count;
+         i = m.ListMol.NextHolding(i + 1, kSeparator)) {
         // A start line must fit the index's 32-bit entries; later separators end no record.
         if (i + 1 > std::numeric_limits<int32_t>::max()) break;
         ++m.SumMols;

@@ -1,14 +1,20 @@
 #include "errors.h"
 #include "filepaths.h"
+#include "hugebuffer.h"
 #include "savefile.h"
 #include "stringlist.h"
 #include "textfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace common;
@@ -66,6 +72,177 @@ TEST(TextLines, ErrorsAndFiles) {
     // A folder exists and reads as a file without lines.
     t.LoadFromFile(fs::temp_directory_path().string());
     EXPECT_EQ(t.Count(), 0);
+}
+
+// The lines as the rules give them, byte by byte: the reference for the splitter.
+Lines ReferenceLines(const std::string& text) {
+    Lines out;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            open = true;
+            continue;
+        }
+        out.push_back(line);
+        line.clear();
+        open = false;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    if (open) out.push_back(line);
+    return out;
+}
+
+// Short lines thick with CR, LF and "$", with a long line now and then.
+std::string DenseText(std::mt19937& rng, std::size_t size) {
+    std::string t;
+    while (t.size() < size) {
+        const unsigned r = rng() % 100;
+        if (r < 2)
+            t.append(70 + rng() % 200, 'x');
+        else
+            t += r < 40 ? 'a' : r < 65 ? '$' : r < 83 ? '\r' : '\n';
+    }
+    t.resize(size);
+    return t;
+}
+
+// Every line read in order, backwards and in a scattered order, and the lines holding "$$$$".
+void ExpectLines(const TextLines& t, const std::string& text, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Lines ref = ReferenceLines(text);
+    ASSERT_EQ(t.Count(), static_cast<int64_t>(ref.size()));
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        ASSERT_EQ(t.LineAt(static_cast<int64_t>(i)), ref[i]) << "line " << i;
+    for (std::size_t i = ref.size(); i-- > 0;)
+        ASSERT_EQ(t.Line(static_cast<int64_t>(i)), ref[i]) << "line " << i;
+    for (std::size_t k = 0; k < ref.size(); ++k) {
+        const std::size_t i = k * 7919 % ref.size();
+        ASSERT_EQ(t.LineAt(static_cast<int64_t>(i)), ref[i]) << "line " << i;
+    }
+    std::vector<int64_t> holding, expected;
+    for (int64_t i = t.NextHolding(0, "$$$$"); i < t.Count(); i = t.NextHolding(i + 1, "$$$$"))
+        holding.push_back(i);
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        if (ref[i].find("$$$$") != std::string::npos) expected.push_back(static_cast<int64_t>(i));
+    EXPECT_EQ(holding, expected);
+}
+
+TEST(TextLines, SplitsAnyMixOfLineEndsAsTheRulesSay) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = DenseText(rng, rng() % 400);
+        ExpectLines(TextLines(text), text, "plain, round " + std::to_string(round));
+        TextLines noting = TextLines::NotingLinesWith("$$$$");
+        noting.Assign(text);
+        ExpectLines(noting, text, "noting, round " + std::to_string(round));
+    }
+    // Only LF ends lines here: the lines are found another way.
+    std::string lf = DenseText(rng, 5000);
+    std::replace(lf.begin(), lf.end(), '\r', 'b');
+    ExpectLines(TextLines(lf), lf, "LF only");
+}
+
+// Files are read and split in pieces: line ends and separators that straddle a piece's end,
+// at every offset.
+TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
+    const fs::path dir = fs::temp_directory_path() / ("dravemon_pieces_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "big.sdf").string();
+    std::mt19937 rng(11);
+    const std::size_t piece = std::size_t{1} << 19; // the first read's size
+    std::string core = DenseText(rng, piece + 3000);
+    for (std::size_t i = piece - 24; i < piece + 24; ++i)
+        core[i] = "$$$$\r\n"[i % 6];
+    TextLines plain;
+    TextLines noting = TextLines::NotingLinesWith("$$$$");
+    for (std::size_t shift = 0; shift < 6; ++shift) {
+        const std::string text = std::string(shift, 'x') + core;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << text;
+        }
+        plain.LoadFromFile(file);
+        ExpectLines(plain, text, "plain, shift " + std::to_string(shift));
+        noting.LoadFromFile(file);
+        ExpectLines(noting, text, "noting, shift " + std::to_string(shift));
+    }
+    // The text of a copy is its own.
+    TextLines copy = noting;
+    noting.Assign("other");
+    EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(5, 'x') + core).size()));
+    EXPECT_EQ(noting.Line(0), "other");
+    fs::remove_all(dir);
+}
+
+// A pipe has no size to go by: the buffer grows while it is read.
+TEST(TextLines, ReadsAPipeWhole) {
+    const fs::path dir = fs::temp_directory_path() / ("dravemon_pipe_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "pipe.sdf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::mt19937 rng(5);
+    const std::string text = DenseText(rng, 3 << 20);
+    std::thread writer([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << text;
+    });
+    TextLines t = TextLines::NotingLinesWith("$$$$");
+    t.LoadFromFile(fifo);
+    writer.join();
+    ExpectLines(t, text, "pipe");
+    fs::remove_all(dir);
+}
+
+TEST(TextLines, RefusedFilesKeepTheLinesHeld) {
+    const fs::path dir = fs::temp_directory_path() / ("dravemon_refused_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    TextLines t("kept\r\nlines");
+    const std::string missing = (dir / "missing.txt").string();
+    EXPECT_THROW(t.LoadFromFile(missing), EFOpenError);
+    // 4 GiB, all a hole: refused before a byte is read.
+    const std::string huge = (dir / "huge.sdf").string();
+    {
+        std::ofstream out(huge, std::ios::binary);
+    }
+    fs::resize_file(huge, uint64_t{1} << 32);
+    try {
+        t.LoadFromFile(huge);
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + huge + "\"");
+    }
+    EXPECT_EQ(t.Count(), 2);
+    EXPECT_EQ(t.Line(1), "lines");
+    // A folder is opened, so the lines go.
+    t.LoadFromFile(dir.string());
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.NextHolding(0, "x"), 0);
+    fs::remove_all(dir);
+}
+
+TEST(HugeBuffer, GrowsKeepingItsContent) {
+    HugeArray<uint32_t> a;
+    for (uint32_t v = 0; v < 3'000'000; ++v)
+        a.PushBack(v * 3);
+    ASSERT_EQ(a.Count(), 3'000'000u);
+    for (uint32_t v = 0; v < 3'000'000; v += 997)
+        ASSERT_EQ(a[v], v * 3);
+    a.Resize(3'000'010);
+    EXPECT_EQ(a[3'000'009], 0u);
+    EXPECT_EQ(a[2'999'999], 2'999'999u * 3);
+
+    HugeBuffer big(5 << 20);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(big.Data()) % HugeBuffer::kHugePage, 0u);
+    EXPECT_EQ(big.Size(), std::size_t{6} << 20);
+    big.Data()[0] = 'a';
+    big.Grow(std::size_t{7} << 20, 1);
+    EXPECT_EQ(big.Data()[0], 'a');
+    HugeBuffer moved = std::move(big);
+    EXPECT_EQ(big.Data(), nullptr);
+    EXPECT_EQ(moved.Size(), std::size_t{8} << 20);
 }
 
 TEST(TextLines, SaveWritesLfAfterEveryLine) {

@@ -86,6 +86,11 @@ TEST_F(MolReaderTest, IndexFindsSeparatorsAnywhereInALine) {
         {"separator inside text", "a\nx $$$$ y\nb\n$$$$\n", 2, {0, 2, 4}},
         {"trailing record without separator", "a\n$$$$\nb\nc\n", 1, {0, 2}},
         {"CR LF lines", "a\r\n$$$$\r\nb\r\n$$$$\r\n", 2, {0, 2, 4}},
+        {"CR lines", "a\r$$$$\rb\r$$$$\r", 2, {0, 2, 4}},
+        {"LF CR ends an empty line", "$$$$\n\r$$$$", 2, {0, 1, 3}},
+        {"dollars split over two lines", "$$\n$$\n$$$\r$\n", 0, {0}},
+        {"five dollars, then a separator at a line's end", "$$$$$\nab$$$$\n", 2, {0, 1, 2}},
+        {"separator on a last line without end", "a\nx$$$$", 1, {0, 2}},
     };
     for (const Case& c : cases) {
         auto m = Load(c.text);
