@@ -6,16 +6,42 @@
 #include "unitclstbl.h"
 #include "unitclstbl_read.h"
 
+#include <string_view>
+
 namespace results {
 namespace {
 
-const std::string& Field(const std::vector<std::string>& f, std::size_t i) {
+using Fields = std::vector<std::string_view>;
+
+std::string_view Field(const Fields& f, std::size_t i) {
     if (i >= f.size()) common::ThrowStringListIndex(static_cast<int64_t>(i));
     return f[i];
 }
 
 std::string Range(int32_t lo, int32_t hi) {
     return common::IntToStr(lo) + ".." + common::IntToStr(hi);
+}
+
+// The fields of a line split at blanks, as views into the line. A line with a double quote
+// goes through the text layer's splitting, whose fields then live in `quoted`.
+void SplitLine(std::string_view line, Fields& f, std::vector<std::string>& quoted) {
+    f.clear();
+    if (line.find('"') != std::string_view::npos) {
+        common::SplitFields(line, ' ', quoted);
+        for (const std::string& q : quoted)
+            f.emplace_back(q);
+        return;
+    }
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        while (p < end && common::IsBlankLike(*p))
+            ++p;
+        const char* b = p;
+        while (p < end && !common::IsBlankLike(*p))
+            ++p;
+        if (p > b) f.emplace_back(b, static_cast<std::size_t>(p - b));
+    }
 }
 
 } // namespace
@@ -25,21 +51,22 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
     Clear();
     common::TextLines lines;
     lines.LoadFromFile(Nme);
-    std::vector<std::string> f; // reused for every line: no allocation per field
+    Fields f;
+    std::vector<std::string> quoted;
     FSDFFlenme = detail::DefaultSDPath(Nme);
 
     bool classesSeen = false, predictionsSeen = false, dataSeen = false;
     // The cell matrix is made once, for the class count in force at the first data line:
     // a class count may no longer change after it.
     bool matrixDue = false;
-    FItems.reserve(static_cast<std::size_t>(lines.Count()));
+    const int64_t count = lines.Count();
 
-    for (int64_t i = 0; i < lines.Count(); ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         const int64_t lineNo = i + 1;
-        common::SplitFields(lines.LineAt(i), ' ', f);
-        const std::string& key = Field(f, 0);
+        SplitLine(lines.LineAt(i), f, quoted);
+        const std::string_view key = Field(f, 0);
         if (key == "#SDF") {
-            FSDFFlenme = Field(f, 1);
+            FSDFFlenme = std::string(Field(f, 1));
         } else if (key == "#Classes") {
             const int32_t n = common::StrToInt(Field(f, 1));
             if (dataSeen) ThrowLine(lineNo, "\"#Classes\" after the first data line");
@@ -67,48 +94,55 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
                     beyond = k;
             }
             if (beyond != 0) {
-                if (!predictionsSeen) ThrowLine(lineNo, "weight " + f[beyond] + " before \"#Predictions\"");
-                ThrowLine(lineNo, "weight " + f[beyond] + " for model " +
-                                      common::IntToStr(int64_t(beyond - 1)) + ", beyond the " +
-                                      common::IntToStr(FNPred) + " models");
+                const std::string w(f[beyond]);
+                if (!predictionsSeen) ThrowLine(lineNo, "weight " + w + " before \"#Predictions\"");
+                ThrowLine(lineNo, "weight " + w + " for model " + common::IntToStr(int64_t(beyond - 1)) +
+                                      ", beyond the " + common::IntToStr(FNPred) + " models");
             }
         } else {
             const std::size_t m = static_cast<std::size_t>(FNPred);
             const int32_t n = FNCls;
-            auto rec = std::make_unique<TClsData>();
-            rec->ID = common::StrToInt(key);
-            rec->Exp = common::StrToInt(Field(f, 1));
-            rec->Preds.resize(m);
-            rec->Confidence.resize(m);
+            if (FCount == 0) {
+                // Every data line still to come is one record at most; "#Predictions" can no
+                // longer change, so every record holds m models.
+                FNPredsPer = FNConfsPer = m;
+                Reserve(static_cast<std::size_t>(count - i));
+            }
+            // The new record is written in place and counted only once its line is sound.
+            const std::size_t k = FCount;
+            int32_t* preds = PredsOf(k);
+            double* confs = ConfsOf(k);
+            const int32_t id = detail::ParseInt(key);
+            const int32_t exp = detail::ParseInt(Field(f, 1));
             for (std::size_t j = 0; j < m; ++j) {
-                const std::string& p = Field(f, 2 + j);
-                rec->Preds[j] = p == "?" ? n : common::StrToInt(p);
+                const std::string_view p = Field(f, 2 + j);
+                preds[j * FCap] = p == "?" ? n : detail::ParseInt(p);
             }
             if (f.size() < 2 + 2 * m) {
-                for (double& c : rec->Confidence)
-                    c = 1.0;
+                for (std::size_t j = 0; j < m; ++j)
+                    confs[j * FCap] = 1.0;
             } else {
                 for (std::size_t j = 0; j < m; ++j)
-                    rec->Confidence[j] = common::StrToFloat(f[2 + m + j]);
+                    confs[j * FCap] = detail::ParseFloat(f[2 + m + j]);
             }
             // The limits only after the whole line converted, so the format's own errors stay first.
             if (!classesSeen) ThrowLine(lineNo, "data line before \"#Classes\"");
-            if (rec->Exp < 0 || rec->Exp >= n)
-                ThrowLine(lineNo, "experimental class " + common::IntToStr(rec->Exp) + " is outside " +
-                                      Range(0, n - 1));
+            if (exp < 0 || exp >= n)
+                ThrowLine(lineNo, "experimental class " + common::IntToStr(exp) + " is outside " + Range(0, n - 1));
             // The class count itself stands for "no prediction".
-            for (const int32_t v : rec->Preds)
+            for (std::size_t j = 0; j < m; ++j) {
+                const int32_t v = preds[j * FCap];
                 if (v < 0 || v > n)
-                    ThrowLine(lineNo,
-                              "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
+                    ThrowLine(lineNo, "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
+            }
             dataSeen = true;
             if (matrixDue) {
                 SetLngthClsPrds();
                 matrixDue = false;
             }
             for (std::size_t j = 0; j < m; ++j)
-                if (rec->Preds[j] == n) rec->Confidence[j] = 0.0;
-            FItems.push_back(std::move(rec));
+                if (preds[j * FCap] == n) confs[j * FCap] = 0.0;
+            Append(id, 0, exp);
         }
     }
     lines.Clear();

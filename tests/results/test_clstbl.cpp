@@ -333,7 +333,7 @@ TEST(ClsTbl, SortOnAModelThatDoesNotExist) {
     Load(t, 2, 1, kFive);
     EXPECT_EQ(MessageOf<common::EListError>([&] { t.SortOn(1); }), "List index (1) out of bounds");
     EXPECT_EQ(t.FPredID, 0);
-    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Add(std::make_unique<TClsData>()); }),
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Add(TClsData{}); }),
               "List index (0) out of bounds");
 }
 

@@ -1,8 +1,14 @@
 #include "errors.h"
 #include "helpers.h"
+#include "numtext.h"
 #include "unitclstbl.h"
+#include "unitclstbl_read.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <type_traits>
 
 namespace results {
 namespace {
@@ -22,11 +28,11 @@ TEST(ReadTxt, ExampleFileForEveryModel) {
     ASSERT_EQ(t.Count(), 3);
     EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 2}));
 
-    const TClsData* r1 = t.Items(0);
+    const PTClsData r1 = t.Items(0);
     EXPECT_EQ(r1->Exp, 0);
     EXPECT_EQ(r1->Preds, (TAofI{0, 1, 2}));
     EXPECT_EQ(r1->Confidence, (TAofD{0.95, 0.6, 0.0}));
-    const TClsData* r3 = t.Items(1);
+    const PTClsData r3 = t.Items(1);
     EXPECT_EQ(r3->Preds, (TAofI{0, 1, 1}));
     EXPECT_EQ(r3->Confidence, (TAofD{1.0, 1.0, 1.0}));
     EXPECT_EQ(t.Items(2)->Confidence, (TAofD{0.8, 0.7, 0.55}));
@@ -205,6 +211,57 @@ TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {
                  common::EConvertError);
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(MessageOf<common::EListError>([&] { t.NextPred(); }), "List index (0) out of bounds");
+}
+
+} // namespace
+} // namespace results
+
+namespace results {
+namespace {
+
+// The reader's own number parsing gives what the text layer gives, bit for bit, error
+// messages included.
+TEST(ReadTxt, NumbersReadAsTheTextLayerReadsThem) {
+    std::vector<std::string> texts = {"",           "-",           "+",          ".",           "1.",
+                                      ".5",         "+.5",         "-0",         "-0.0",        "0.000",
+                                      "1e5",        "1E-3",        "0x1F",       "$1F",         "%101",
+                                      "&17",        "1,5",         "?",          "2147483647",  "-2147483648",
+                                      "2147483648", "999999999",   "-999999999", "1000000000",  "0000000000012",
+                                      "1..2",       "1.2.3",       "-.",         "9999999999999999999",
+                                      "18446744073709551616",      "0.1234567890123456789",   "12345678901234567890.5"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 22);
+        const int point = static_cast<int>(rng() % static_cast<uint64_t>(digits + 2)) - 1;
+        std::string s = rng() % 4 == 0 ? "-" : rng() % 8 == 0 ? "+" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) s += '.';
+            // Many zeros and nines make ties and carries.
+            const uint64_t k = rng() % 12;
+            s += static_cast<char>(k >= 10 ? (k == 10 ? '0' : '9') : '0' + static_cast<char>(k));
+        }
+        if (point == digits) s += '.';
+        texts.push_back(s);
+    }
+    const auto outcome = [](auto parse, const std::string& s) -> std::string {
+        try {
+            const auto v = parse(s);
+            if constexpr (std::is_same_v<decltype(v), const double>)
+                return "value " + std::to_string(std::bit_cast<uint64_t>(v));
+            else
+                return "value " + std::to_string(v);
+        } catch (const common::EConvertError& e) {
+            return e.what();
+        }
+    };
+    for (const std::string& s : texts) {
+        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseFloat(x); }, s),
+                  outcome([](const std::string& x) { return common::StrToFloat(x); }, s))
+            << s;
+        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseInt(x); }, s),
+                  outcome([](const std::string& x) { return common::StrToInt(x); }, s))
+            << s;
+    }
 }
 
 } // namespace
