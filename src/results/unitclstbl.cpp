@@ -77,6 +77,7 @@ void TClsTbl::Reserve(std::size_t n) {
 }
 
 void TClsTbl::Append(int32_t ID, int32_t PredID, int32_t Exp) {
+    FKeysInOrder = false;
     const std::size_t k = FCount;
     FIDs[k] = ID;
     FPredIDs[k] = PredID;
@@ -113,8 +114,9 @@ void TClsTbl::SortData() {
     using namespace detail;
     const std::size_t n = FCount;
     FLastSortLiteral = true;
+    FKeysInOrder = false;
     if (n < 2) return;
-    if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
+    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
     // The keys are made in the present order: the sort's steps start from it.
     auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
     bool fits = true;
@@ -130,8 +132,10 @@ void TClsTbl::SortData() {
         FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
         for (std::size_t i = 0; i < n; ++i)
             FOrder[i] = fast[i].Rec;
+        FKeysInOrder = true;
         return;
     }
+    if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
     auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = FOrder[i];
@@ -153,6 +157,7 @@ void TClsTbl::Clear() {
     FKeys.Release();
     FCount = FCap = 0;
     FNPredsPer = FNConfsPer = 0;
+    FKeysInOrder = false;
     FNCls = 1;
     FNPred = 1;
     FPredID = 0;
@@ -169,6 +174,7 @@ void TClsTbl::SetPredID(int32_t ID) {
     if (FCount == 0) return;
     if (ID < 0 || static_cast<std::size_t>(ID) >= FNPredsPer || static_cast<std::size_t>(ID) >= FNConfsPer)
         common::ThrowListIndex(ID);
+    FKeysInOrder = false;
     std::fill(FPredIDs.data(), FPredIDs.data() + FCount, ID);
 }
 
@@ -208,7 +214,13 @@ void TClsTbl::FillClsPrds() {
                    " classes: the last results file was not loaded");
 
     // The cell of the record at a position, or false when it has none in the matrix.
-    const auto cellOf = [this, n](std::size_t i, int32_t& e, int32_t& p) {
+    const auto* keys = FKeysInOrder ? reinterpret_cast<const detail::FastKey*>(FKeys.data()) : nullptr;
+    const auto cellOf = [this, n, keys](std::size_t i, int32_t& e, int32_t& p) {
+        if (keys) {
+            e = detail::ExpOf(keys[i]);
+            p = detail::PredOf(keys[i]);
+            return e >= 0 && static_cast<std::size_t>(e) < n && p >= 0 && static_cast<std::size_t>(p) < n;
+        }
         const std::size_t k = FOrder[i];
         const std::size_t m = static_cast<std::size_t>(FPredIDs[k]);
         if (m >= FNPredsPer) return false;
@@ -360,6 +372,7 @@ void TClsTbl::SetLngthPPrds() {
     std::fill(preds.data(), preds.data() + m * FCap, -1);
     FPreds = std::move(preds);
     FNPredsPer = m;
+    FKeysInOrder = false;
 }
 
 } // namespace results

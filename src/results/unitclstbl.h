@@ -220,6 +220,9 @@ class TClsTbl {
     std::size_t FCount = 0, FCap = 0;
     std::size_t FNPredsPer = 0, FNConfsPer = 0; // entries of Preds and Confidence of every record
     bool FLastSortLiteral = true;
+    // FKeys holds compact keys (detail::FastKey) of the present order, so the cells can be
+    // counted from them without a visit to the columns.
+    bool FKeysInOrder = false;
 
     // Room for n records, keeping those there.
     void Reserve(std::size_t n);

@@ -6,7 +6,12 @@
 #include "unitclstbl.h"
 #include "unitclstbl_read.h"
 
+#include <bit>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace results {
 namespace {
@@ -22,26 +27,67 @@ std::string Range(int32_t lo, int32_t hi) {
     return common::IntToStr(lo) + ".." + common::IntToStr(hi);
 }
 
-// The fields of a line split at blanks, as views into the line. A line with a double quote
-// goes through the text layer's splitting, whose fields then live in `quoted`.
-void SplitLine(std::string_view line, Fields& f, std::vector<std::string>& quoted) {
+// Bits of the blank-like bytes (codes 0..32) and of the double quotes among the 16 bytes at p;
+// bits at and beyond `valid` count as blank.
+struct BlockBits {
+    uint32_t Blank, Quote;
+};
+inline BlockBits Block(const char* p, std::size_t valid, bool wholeBlockReadable) {
+    uint32_t blank = 0, quote = 0;
+#ifdef __SSE2__
+    if (wholeBlockReadable) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i space = _mm_set1_epi8(32);
+        blank = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, space), space)));
+        quote = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('"'))));
+    } else
+#endif
+    {
+        const std::size_t n = valid < 16 ? valid : 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            blank |= static_cast<uint32_t>(common::IsBlankLike(p[i])) << i;
+            quote |= static_cast<uint32_t>(p[i] == '"') << i;
+        }
+    }
+    if (valid < 16) {
+        const uint32_t inside = (1u << valid) - 1;
+        blank |= ~inside & 0xFFFF;
+        quote &= inside;
+    }
+    return {blank, quote};
+}
+
+// The fields of a line split at blanks, as views into the line; `end` is the end of the
+// buffer that holds the line. A line with a double quote goes through the text layer's
+// splitting, whose fields then live in `quoted`.
+void SplitLine(std::string_view line, const char* end, Fields& f, std::vector<std::string>& quoted) {
     f.clear();
-    if (line.find('"') != std::string_view::npos) {
-        common::SplitFields(line, ' ', quoted);
-        for (const std::string& q : quoted)
-            f.emplace_back(q);
-        return;
+    const char* const p = line.data();
+    const std::size_t len = line.size();
+    uint32_t carry = 0; // the byte before the block is not blank
+    const char* open = p;
+    for (std::size_t off = 0; off < len; off += 16) {
+        const BlockBits b = Block(p + off, len - off, end - (p + off) >= 16);
+        if (b.Quote != 0) {
+            f.clear();
+            common::SplitFields(line, ' ', quoted);
+            for (const std::string& q : quoted)
+                f.emplace_back(q);
+            return;
+        }
+        const uint32_t text = ~b.Blank & 0xFFFF;
+        const uint32_t shifted = (text << 1) | carry;
+        // Field starts and the blanks that end a field, in the order of the bytes.
+        for (uint32_t events = (text & ~shifted) | (b.Blank & shifted & 0xFFFF); events != 0; events &= events - 1) {
+            const char* at = p + off + std::countr_zero(events);
+            if ((text >> std::countr_zero(events)) & 1)
+                open = at;
+            else
+                f.emplace_back(open, static_cast<std::size_t>(at - open));
+        }
+        carry = text >> 15;
     }
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    while (p < end) {
-        while (p < end && common::IsBlankLike(*p))
-            ++p;
-        const char* b = p;
-        while (p < end && !common::IsBlankLike(*p))
-            ++p;
-        if (p > b) f.emplace_back(b, static_cast<std::size_t>(p - b));
-    }
+    if (carry != 0) f.emplace_back(open, static_cast<std::size_t>(p + len - open));
 }
 
 } // namespace
@@ -60,10 +106,11 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
     // a class count may no longer change after it.
     bool matrixDue = false;
     const int64_t count = lines.Count();
+    const char* const bufferEnd = lines.Buffer().data() + lines.Buffer().size();
 
     for (int64_t i = 0; i < count; ++i) {
         const int64_t lineNo = i + 1;
-        SplitLine(lines.LineAt(i), f, quoted);
+        SplitLine(lines.LineAt(i), bufferEnd, f, quoted);
         const std::string_view key = Field(f, 0);
         if (key == "#SDF") {
             FSDFFlenme = std::string(Field(f, 1));

@@ -84,7 +84,8 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
     using namespace detail;
     SLROC.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
     const std::size_t n = FCount;
-    if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
+    FKeysInOrder = false;
+    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
 
     // The score is the confidence, counted against Cls when another class (or none) was
     // predicted. The stored confidences stay as they are: the keys carry the scores.
@@ -125,7 +126,9 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
         FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
         for (std::size_t i = 0; i < n; ++i)
             FOrder[i] = fast[i].Rec;
+        FKeysInOrder = true;
     } else {
+        if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
         auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = FOrder[i];

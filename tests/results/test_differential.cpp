@@ -130,6 +130,43 @@ TEST(DifferentialLarge, CurveOnALargeRandomFile) {
     EXPECT_EQ(reference::Differences(t, m), "");
 }
 
+// Fields between runs of every blank-like byte, of every length, lines ending anywhere near a
+// block of 16 bytes and near the end of the file: split as the text layer splits them.
+TEST(Differential, FieldsBetweenBlanksOfEveryKind) {
+    std::mt19937_64 rng(11);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    const std::string blanks(" \t\x01\x0b\x1f\x00 ", 7);
+    for (int round = 0; round < 40; ++round) {
+        const auto sep = [&] {
+            std::string s;
+            for (int k = 1 + pick(3 + 20 * (pick(8) == 0)); k > 0; --k)
+                s += blanks[static_cast<std::size_t>(pick(static_cast<int>(blanks.size())))];
+            return s;
+        };
+        std::string text = "#Classes 3" + sep() + "\n#Predictions 2\n";
+        const int lines = 1 + pick(60);
+        for (int i = 0; i < lines; ++i) {
+            if (pick(3) == 0) text += sep();
+            text += std::string(static_cast<std::size_t>(pick(4)), '0') + std::to_string(i + 1) + sep() +
+                    std::to_string(pick(3)) + sep() + (pick(5) == 0 ? "?" : std::to_string(pick(3))) + sep() +
+                    std::to_string(pick(3));
+            if (pick(4) != 0) {
+                text += sep() + "0." + std::to_string(pick(100000)) + sep() + std::to_string(pick(2)) + "." +
+                        std::string(static_cast<std::size_t>(pick(12)), static_cast<char>('0' + pick(10)));
+                if (pick(3) == 0) text += sep() + "extra" + sep() + "x";
+            }
+            if (pick(3) == 0) text += sep();
+            if (i + 1 < lines || pick(2) == 0) text += pick(4) == 0 ? "\r\n" : "\n";
+        }
+        ScratchDir dir;
+        TClsTbl t;
+        t.ReadTxt(dir.Write("r.txt", text));
+        reference::Table m;
+        ASSERT_TRUE(m.ReadTxt(text));
+        ASSERT_EQ(reference::Differences(t, m), "") << "round " << round;
+    }
+}
+
 // Records given by hand may hold what no file gives: classes beyond 16 bits, NaN confidences,
 // negative zero. The table sorts them by the comparison as written all the same.
 TEST(Differential, RecordsOutsideTheCompactKeys) {

@@ -243,6 +243,36 @@ TEST(ReadTxt, NumbersReadAsTheTextLayerReadsThem) {
         if (point == digits) s += '.';
         texts.push_back(s);
     }
+    const std::size_t integersToo = texts.size();
+    // Every decimal of four and five places below 1, and many of six and seven with integer
+    // parts: a few of them lie next to a midpoint between two doubles.
+    for (int f = 4; f <= 5; ++f)
+        for (int m = 0; m < (f == 4 ? 10000 : 100000); ++m) {
+            std::string d = std::to_string(m);
+            texts.push_back("0." + std::string(static_cast<std::size_t>(f) - d.size(), '0') + d);
+        }
+    for (int i = 0; i < 100000; ++i) {
+        const int f = 6 + static_cast<int>(rng() % 2);
+        std::string d = std::to_string(rng() % (f == 6 ? 1000000 : 10000000));
+        texts.push_back(std::to_string(rng() % 1000) + "." + std::string(static_cast<std::size_t>(f) - d.size(), '0') + d);
+    }
+    // Decimals next to the midpoint between two doubles, where rounding twice can differ
+    // from rounding once.
+    for (int i = 0; i < 20000; ++i) {
+        using U = unsigned __int128;
+        const uint64_t Q = (uint64_t{1} << 52) | (rng() & ((uint64_t{1} << 52) - 1));
+        const int s = 53 + static_cast<int>(rng() % 40);
+        const int f = 15 + static_cast<int>(rng() % 5);
+        U ten = 1;
+        for (int k = 0; k < f; ++k)
+            ten *= 10;
+        const U twice = (static_cast<U>(2 * Q + 1) * ten) >> s; // mid * 10^f, twice
+        U n = (twice + 1) / 2 + static_cast<U>(rng() % 3) - 1;
+        std::string digits;
+        for (int k = 0; k < f; ++k, n /= 10)
+            digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+        texts.push_back("0." + digits);
+    }
     const auto outcome = [](auto parse, const std::string& s) -> std::string {
         try {
             const auto v = parse(s);
@@ -254,7 +284,13 @@ TEST(ReadTxt, NumbersReadAsTheTextLayerReadsThem) {
             return e.what();
         }
     };
-    for (const std::string& s : texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& s = texts[i];
+        if (i >= integersToo) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(detail::ParseFloat(s)), std::bit_cast<uint64_t>(common::StrToFloat(s)))
+                << s;
+            continue;
+        }
         ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseFloat(x); }, s),
                   outcome([](const std::string& x) { return common::StrToFloat(x); }, s))
             << s;
