@@ -120,7 +120,15 @@ void TClsTbl::SortData() {
     // The keys are made in the present order: the sort's steps start from it.
     auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
     bool fits = true;
+    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
     for (std::size_t i = 0; i < n && fits; ++i) {
+        if (i + ahead < n) {
+            const std::size_t k2 = FOrder[i + ahead];
+            const std::size_t at2 = static_cast<std::size_t>(FPredIDs[k2]) * FCap + k2;
+            __builtin_prefetch(FConfs.data() + at2);
+            __builtin_prefetch(FPreds.data() + at2);
+            __builtin_prefetch(FExps.data() + k2);
+        }
         const std::size_t k = FOrder[i];
         const std::size_t at = static_cast<std::size_t>(FPredIDs[k]) * FCap + k;
         const int32_t e = FExps[k], p = FPreds[at];

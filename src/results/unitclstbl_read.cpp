@@ -7,6 +7,11 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace results::detail {
 
@@ -37,16 +42,16 @@ struct PowersOfTen {
 constexpr PowersOfTen kPow10;
 
 constexpr double kTenToD[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+constexpr uint64_t kTenTo[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // m / 10^f rounded once to a double, when that is what rounding the quotient first to
 // extended precision and then to a double gives: always, unless the quotient lies within
-// half an extended unit of a midpoint between two doubles, which cannot happen for f <= 3.
+// half an extended unit of a midpoint between two doubles.
 // Needs 0 < m < 2^53 and 1 <= f <= 7.
 inline bool QuotientRoundedOnce(uint64_t m, int f, double& out) {
     const double ten = kTenToD[f];
     const double q = static_cast<double>(static_cast<int64_t>(m)) / ten;
     out = q;
-    if (f <= 3) return true;
     const uint64_t bits = std::bit_cast<uint64_t>(q);
     const uint64_t e = bits >> 52; // q is positive
     // At a power of two the units below and above q differ: not handled here.
@@ -78,6 +83,34 @@ int32_t ParseInt(std::string_view s) {
     return common::StrToInt(s);
 }
 
+namespace {
+
+// The text layer's value of `mantissa` digits with `fraction` of them after the point.
+inline double Decimal(uint64_t mantissa, int fraction, bool negative) {
+    double once;
+    if (fraction > 0 && fraction <= 7 && mantissa != 0 && mantissa < (uint64_t{1} << 53) &&
+        QuotientRoundedOnce(mantissa, fraction, once))
+        return negative ? -once : once;
+    long double v = static_cast<long double>(mantissa);
+    if (v != 0 && fraction > 0) v /= kPow10.v[fraction];
+    const double d = static_cast<double>(v);
+    return negative ? -d : d;
+}
+
+#ifdef __SSE2__
+// The number of up to eight digits at p (any bytes may follow them).
+inline uint64_t EightDigits(const char* p, int k) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    v <<= 8 * (8 - k); // the missing leading digits read as zeros
+    v = ((v & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+    v = ((v & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    return ((v & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+}
+#endif
+
+} // namespace
+
 double ParseFloat(std::string_view s) {
     // Digits with one optional point and at most 19 digits: the text layer gathers them
     // exactly in extended precision and divides once by an exact power of ten; so does this.
@@ -99,14 +132,35 @@ double ParseFloat(std::string_view s) {
         }
     }
     if (p != n || digits == 0 || digits > 19) return common::StrToFloat(s);
-    double once;
-    if (fraction > 0 && fraction <= 7 && mantissa != 0 && mantissa < (uint64_t{1} << 53) &&
-        QuotientRoundedOnce(mantissa, fraction, once))
-        return s[0] == '-' ? -once : once;
-    long double v = static_cast<long double>(mantissa);
-    if (v != 0 && fraction > 0) v /= kPow10.v[fraction];
-    const double d = static_cast<double>(v);
-    return s[0] == '-' ? -d : d;
+    return Decimal(mantissa, fraction, s[0] == '-');
+}
+
+double ParseFloat(std::string_view s, const char* readableEnd) {
+#ifdef __SSE2__
+    // "digits.digits" of at most 16 bytes, read as one block when 32 bytes can be read.
+    const std::size_t len = s.size();
+    const char* p = s.data();
+    if (len >= 2 && len <= 16 && readableEnd - p >= 32) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i t = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        const uint32_t valid = (1u << len) - 1;
+        const uint32_t digit =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t))) & valid;
+        const uint32_t dot = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')))) & valid;
+        if ((digit | dot) == valid && dot != 0 && (dot & (dot - 1)) == 0) {
+            const int whole = std::countr_zero(dot);
+            const int fraction = static_cast<int>(len) - whole - 1;
+            if (whole <= 8 && fraction <= 8) {
+                const uint64_t w = whole > 0 ? EightDigits(p, whole) : 0;
+                const uint64_t f = fraction > 0 ? EightDigits(p + whole + 1, fraction) : 0;
+                return Decimal(w * kTenTo[fraction] + f, fraction, false);
+            }
+        }
+    }
+#else
+    (void)readableEnd;
+#endif
+    return ParseFloat(s);
 }
 
 } // namespace results::detail

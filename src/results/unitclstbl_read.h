@@ -16,5 +16,7 @@ std::string DefaultSDPath(const std::string& Nme);
 // forms that fill a results file are read without its general path.
 int32_t ParseInt(std::string_view s);
 double ParseFloat(std::string_view s);
+// The same, for a field inside a buffer that may be read up to `readableEnd`.
+double ParseFloat(std::string_view s, const char* readableEnd);
 
 } // namespace results::detail

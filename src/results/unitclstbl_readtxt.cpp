@@ -107,6 +107,12 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
     bool matrixDue = false;
     const int64_t count = lines.Count();
     const char* const bufferEnd = lines.Buffer().data() + lines.Buffer().size();
+    // A field split out of a quoted line lives elsewhere.
+    const auto inBuffer = [&lines, bufferEnd](std::string_view v) {
+        const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+        return at >= reinterpret_cast<std::uintptr_t>(lines.Buffer().data()) &&
+               at <= reinterpret_cast<std::uintptr_t>(bufferEnd);
+    };
 
     for (int64_t i = 0; i < count; ++i) {
         const int64_t lineNo = i + 1;
@@ -170,7 +176,8 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
                     confs[j * FCap] = 1.0;
             } else {
                 for (std::size_t j = 0; j < m; ++j)
-                    confs[j * FCap] = detail::ParseFloat(f[2 + m + j]);
+                    confs[j * FCap] = inBuffer(f[2 + m + j]) ? detail::ParseFloat(f[2 + m + j], bufferEnd)
+                                                             : detail::ParseFloat(f[2 + m + j]);
             }
             // The limits only after the whole line converted, so the format's own errors stay first.
             if (!classesSeen) ThrowLine(lineNo, "data line before \"#Classes\"");

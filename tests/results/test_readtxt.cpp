@@ -286,14 +286,20 @@ TEST(ReadTxt, NumbersReadAsTheTextLayerReadsThem) {
     };
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& s = texts[i];
+        // Also inside a buffer that can be read on beyond the field.
+        const std::string buffer = s + std::string(40, '7');
+        const auto inBuffer = [&buffer](const std::string& x) {
+            return detail::ParseFloat(std::string_view(buffer.data(), x.size()), buffer.data() + buffer.size());
+        };
         if (i >= integersToo) {
-            ASSERT_EQ(std::bit_cast<uint64_t>(detail::ParseFloat(s)), std::bit_cast<uint64_t>(common::StrToFloat(s)))
-                << s;
+            const uint64_t expected = std::bit_cast<uint64_t>(common::StrToFloat(s));
+            ASSERT_EQ(std::bit_cast<uint64_t>(detail::ParseFloat(s)), expected) << s;
+            ASSERT_EQ(std::bit_cast<uint64_t>(inBuffer(s)), expected) << s;
             continue;
         }
-        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseFloat(x); }, s),
-                  outcome([](const std::string& x) { return common::StrToFloat(x); }, s))
-            << s;
+        const std::string expected = outcome([](const std::string& x) { return common::StrToFloat(x); }, s);
+        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseFloat(x); }, s), expected) << s;
+        ASSERT_EQ(outcome(inBuffer, s), expected) << s;
         ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseInt(x); }, s),
                   outcome([](const std::string& x) { return common::StrToInt(x); }, s))
             << s;
