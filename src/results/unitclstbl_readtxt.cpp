@@ -4,6 +4,7 @@
 #include "stringlist.h"
 #include "textfile.h"
 #include "unitclstbl.h"
+#include "unitclstbl_numbers.h"
 #include "unitclstbl_read.h"
 
 #include <bit>

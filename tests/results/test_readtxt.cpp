@@ -2,6 +2,7 @@
 #include "helpers.h"
 #include "numtext.h"
 #include "unitclstbl.h"
+#include "unitclstbl_numbers.h"
 #include "unitclstbl_read.h"
 
 #include <gtest/gtest.h>
