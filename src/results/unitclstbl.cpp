@@ -110,7 +110,7 @@ void TClsTbl::Add(const TClsData& Item) {
     Append(Item.ID, Item.PredID, Item.Exp);
 }
 
-void TClsTbl::SortData() {
+void TClsTbl::SortData(int32_t uniform) {
     using namespace detail;
     const std::size_t n = FCount;
     FLastSortLiteral = true;
@@ -120,17 +120,21 @@ void TClsTbl::SortData() {
     // The keys are made in the present order: the sort's steps start from it.
     auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
     bool fits = true;
+    // The model of the record at k: after SortOn every record holds the same one.
+    const auto model = [this, uniform](std::size_t k) {
+        return static_cast<std::size_t>(uniform >= 0 ? uniform : FPredIDs[k]);
+    };
     constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
     for (std::size_t i = 0; i < n && fits; ++i) {
         if (i + ahead < n) {
             const std::size_t k2 = FOrder[i + ahead];
-            const std::size_t at2 = static_cast<std::size_t>(FPredIDs[k2]) * FCap + k2;
+            const std::size_t at2 = model(k2) * FCap + k2;
             __builtin_prefetch(FConfs.data() + at2);
             __builtin_prefetch(FPreds.data() + at2);
             __builtin_prefetch(FExps.data() + k2);
         }
         const std::size_t k = FOrder[i];
-        const std::size_t at = static_cast<std::size_t>(FPredIDs[k]) * FCap + k;
+        const std::size_t at = model(k) * FCap + k;
         const int32_t e = FExps[k], p = FPreds[at];
         const double c = FConfs[at];
         fits = Packable(e) && Packable(p) && c == c;
@@ -147,7 +151,7 @@ void TClsTbl::SortData() {
     auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = FOrder[i];
-        const std::size_t at = static_cast<std::size_t>(FPredIDs[k]) * FCap + k;
+        const std::size_t at = model(k) * FCap + k;
         wide[i] = {FConfs[at], FExps[k], FPreds[at], static_cast<uint32_t>(k)};
     }
     FLastSortLiteral = SortByData(wide, static_cast<int64_t>(n));
@@ -190,7 +194,7 @@ void TClsTbl::SortOn(int32_t ID) {
     if (ID < 0 || ID >= FNPred) common::ThrowListIndex(ID);
     FPredID = ID;
     SetPredID(ID);
-    SortData();
+    SortData(ID);
 }
 
 void TClsTbl::SetLngthClsPrds() {

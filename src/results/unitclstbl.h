@@ -231,8 +231,9 @@ class TClsTbl {
     int32_t* PredsOf(std::size_t k) const { return FPreds.data() + k; }
     double* ConfsOf(std::size_t k) const { return FConfs.data() + k; }
     // The list's own quicksort by ClsDataCompare; equal keys end where its steps leave them.
-    // Callers first make sure that every record holds the model it sorts on.
-    void SortData();
+    // Callers first make sure that every record holds the model it sorts on; `uniform` is
+    // that model when all records hold the same one, else -1.
+    void SortData(int32_t uniform);
 
     const TCelltbl* CurrentCell() const;
     void Switch();
