@@ -13,6 +13,11 @@ inline uint64_t OrderBits(double x) {
     const uint64_t b = x == 0 ? uint64_t{0} : std::bit_cast<uint64_t>(x);
     return (b >> 63) != 0 ? ~b : (b | (uint64_t{1} << 63));
 }
+// The double of OrderBits; a zero comes back as +0.0.
+inline double FromOrderBits(uint64_t o) {
+    return std::bit_cast<double>((o >> 63) != 0 ? o & ~(uint64_t{1} << 63) : ~o);
+}
+constexpr uint64_t kZeroBits = uint64_t{1} << 63;
 // OrderBits(-x) from OrderBits(x).
 inline uint64_t NegatedOrderBits(uint64_t o) {
     return o == (uint64_t{1} << 63) ? o : ~o;

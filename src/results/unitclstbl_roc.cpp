@@ -102,7 +102,19 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
     int32_t TPFN = 0;
     auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
     bool fits = true;
+    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) {
+            const std::size_t k2 = FOrder[i + ahead];
+            __builtin_prefetch(FPredIDs.data() + k2);
+            __builtin_prefetch(FExps.data() + k2);
+        }
+        if (i + ahead / 2 < n) {
+            const std::size_t k2 = FOrder[i + ahead / 2];
+            const std::size_t a2 = static_cast<std::size_t>(FPredIDs[k2]) * FCap + k2;
+            __builtin_prefetch(FConfs.data() + a2);
+            __builtin_prefetch(FPreds.data() + a2);
+        }
         const std::size_t k = FOrder[i];
         const std::size_t a = at(k);
         const int32_t e = FExps[k], p = FPreds[a];
@@ -118,7 +130,11 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
         SortByConf(fast, static_cast<int64_t>(n));
         AUC = Scan(
             fast, n, Cls, FNCls, TPFN,
-            [&](const FastKey& r) { return scoreOf(static_cast<std::size_t>(FPredIDs[r.Rec]) * FCap + r.Rec); },
+            [&](const FastKey& r) {
+                // A zero keeps its sign in the record only.
+                return r.Conf != kZeroBits ? FromOrderBits(r.Conf)
+                                           : scoreOf(static_cast<std::size_t>(FPredIDs[r.Rec]) * FCap + r.Rec);
+            },
             SLROC);
         // Back to the confidences, and the list sort by ClsDataCompare from the order by score.
         for (std::size_t i = 0; i < n; ++i)
