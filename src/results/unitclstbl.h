@@ -72,6 +72,7 @@ template <class T> class TRecordValues {
         : first_(first), count_(count), stride_(stride) {}
     // A view of a vector, as a record to Add is given.
     TRecordValues(const std::vector<T>& v) : first_(v.data()), count_(v.size()) {}
+    TRecordValues(std::vector<T>&&) = delete; // it would outlive the vector
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
