@@ -18,52 +18,6 @@ namespace {
 
 using results::TClsTbl;
 
-// The plain model of the table (records by pointer, the literal recursive steps), read from
-// the same TXT input: every order, cell and curve must be the same. It gives up on a sort that
-// would take long, and from then on nothing is compared.
-class Model {
-  public:
-    void Load(const uint8_t* data, std::size_t size) {
-        m_.MaxComparisons = 3'000'000;
-        m_.MaxDepth = 5000;
-        try {
-            on_ = m_.ReadTxt(std::string(reinterpret_cast<const char*>(data), size));
-        } catch (const common::Exception& e) {
-            Fault(std::string("the plain model cannot read what the table read: ") + e.what());
-        }
-    }
-    void Compare(const TClsTbl& t, const std::string& after) {
-        if (!on_) return;
-        const std::string d = results::reference::Differences(t, m_);
-        if (!d.empty()) Fault(after + ": the records differ from the plain model at " + d);
-        const std::string c = results::reference::CellDifferences(t, m_);
-        if (!c.empty()) Fault(after + ": the cells differ from the plain model at " + c);
-    }
-    void Switched(const TClsTbl& t, int32_t p, const std::string& after) {
-        if (on_) on_ = m_.SortOn(p);
-        Compare(t, after);
-    }
-    void Curve(const TClsTbl& t, int32_t cls, const std::vector<std::string>& lines, double auc) {
-        if (!on_) return;
-        std::vector<std::string> expected;
-        double area = 0;
-        on_ = m_.ROC(cls, expected, area);
-        if (!on_) return;
-        const std::string what = "ROC of class " + common::IntToStr(cls);
-        if (lines != expected) Fault(what + ": other lines than the plain model's");
-        if (std::bit_cast<uint64_t>(auc) != std::bit_cast<uint64_t>(area))
-            Fault(what + ": another area than the plain model's");
-        Compare(t, what);
-    }
-
-  private:
-    results::reference::Table m_;
-    bool on_ = false;
-};
-
-// Work per input, in steps of about one record or one cell. An input of 64 KB may declare
-// 1000 classes and 10000 models: the window switches one model and prints one class at a
-// time, so visiting all of them at once is bounded here rather than called a hang.
 class Budget {
   public:
     bool Take(int64_t cost) {
@@ -93,6 +47,63 @@ double ConfOf(const results::PTClsData& r) {
     return r->Confidence.at(static_cast<std::size_t>(r->PredID));
 }
 
+// The plain model of the table (records by pointer, the literal recursive steps), read from
+// the same TXT input: every order, cell and curve must be the same. It gives up on a sort that
+// would take long, and from then on nothing is compared.
+class Model {
+  public:
+    void Load(const TClsTbl& t, Budget& b, const uint8_t* data, std::size_t size) {
+        if (!b.Take(SortCost(t) + 2 * static_cast<int64_t>(size))) return;
+        m_.MaxComparisons = 3'000'000;
+        m_.MaxDepth = 5000;
+        try {
+            on_ = m_.ReadTxt(std::string(reinterpret_cast<const char*>(data), size));
+        } catch (const common::Exception& e) {
+            Fault(std::string("the plain model cannot read what the table read: ") + e.what());
+        }
+    }
+    // Each comparison is paid from the budget; without enough left the model stops.
+    void Compare(const TClsTbl& t, Budget& b, const std::string& after) {
+        if (!on_) return;
+        const int64_t cells = int64_t{t.FNCls + 1} * (t.FNCls + 1);
+        if (!b.Take(2 * int64_t{t.Count()} + 2 * cells)) {
+            on_ = false;
+            return;
+        }
+        const std::string d = results::reference::Differences(t, m_);
+        if (!d.empty()) Fault(after + ": the records differ from the plain model at " + d);
+        const std::string c = results::reference::CellDifferences(t, m_);
+        if (!c.empty()) Fault(after + ": the cells differ from the plain model at " + c);
+    }
+    void Switched(const TClsTbl& t, Budget& b, int32_t p, const std::string& after) {
+        if (on_) on_ = b.Take(SortCost(t)) && m_.SortOn(p);
+        Compare(t, b, after);
+    }
+    void Curve(const TClsTbl& t, Budget& b, int32_t cls, const std::vector<std::string>& lines, double auc) {
+        if (!on_) return;
+        if (!b.Take(2 * SortCost(t) + 3 * int64_t{t.Count()})) {
+            on_ = false;
+            return;
+        }
+        std::vector<std::string> expected;
+        double area = 0;
+        on_ = m_.ROC(cls, expected, area);
+        if (!on_) return;
+        const std::string what = "ROC of class " + common::IntToStr(cls);
+        if (lines != expected) Fault(what + ": other lines than the plain model's");
+        if (std::bit_cast<uint64_t>(auc) != std::bit_cast<uint64_t>(area))
+            Fault(what + ": another area than the plain model's");
+        Compare(t, b, what);
+    }
+
+  private:
+    results::reference::Table m_;
+    bool on_ = false;
+};
+
+// Work per input, in steps of about one record or one cell. An input of 64 KB may declare
+// 1000 classes and 10000 models: the window switches one model and prints one class at a
+// time, so visiting all of them at once is bounded here rather than called a hang.
 std::string Where(const TClsTbl& t, const std::string& after) {
     return after + " (model " + common::IntToStr(t.FPredID) + ", cell [" + common::IntToStr(t.FCurrE) + "][" +
            common::IntToStr(t.FCurrP) + "], record " + common::IntToStr(t.FCurrM) + ")";
@@ -217,7 +228,7 @@ void Rocs(TClsTbl& t, Budget& b, Model& model) {
             Fault(Where(t, what) + ": the curve lacks its title or its end points");
         if (Keys(t) != before) Fault(Where(t, what) + ": the records or their confidences changed");
         CheckCurrent(t, what);
-        model.Curve(t, c, lines, auc);
+        model.Curve(t, b, c, lines, auc);
     }
 }
 
@@ -257,7 +268,7 @@ void ModelSwitch(TClsTbl& t, Budget& b, Model& model, int32_t p) {
     if (!t.GotoPred(p)) Fault(Where(t, "GotoPred(" + common::IntToStr(p) + ")") + ": refused a model");
     if (t.FPredID != p || t.FCurrM != 0) Fault(Where(t, "GotoPred") + ": not at the first record");
     CheckCells(t, b, "GotoPred");
-    model.Switched(t, p, Where(t, "GotoPred"));
+    model.Switched(t, b, p, Where(t, "GotoPred"));
 }
 
 void Loaded(TClsTbl& t, Budget& b, Model& model) {
@@ -292,10 +303,10 @@ void Loaded(TClsTbl& t, Budget& b, Model& model) {
         if (!b.Take(3 * SwitchCost(t))) return;
         if (!t.PrevPred() || t.FPredID != last - 1) Fault(Where(t, "PrevPred"));
         CheckCells(t, b, "PrevPred");
-        model.Switched(t, last - 1, Where(t, "PrevPred"));
+        model.Switched(t, b, last - 1, Where(t, "PrevPred"));
         if (!t.NextPred() || t.FPredID != last) Fault(Where(t, "NextPred"));
         CheckCells(t, b, "NextPred");
-        model.Switched(t, last, Where(t, "NextPred"));
+        model.Switched(t, b, last, Where(t, "NextPred"));
         ModelSwitch(t, b, model, 0);
     }
     if (t.PrevPred() || t.FPredID != 0) Fault(Where(t, "PrevPred at model 0"));
@@ -371,8 +382,8 @@ int Run(bool txt, const uint8_t* data, std::size_t size) {
     Budget b;
     Model model;
     if (txt) {
-        model.Load(data, size);
-        model.Compare(t, "load");
+        model.Load(t, b, data, size);
+        model.Compare(t, b, "load");
     }
     Loaded(t, b, model);
     ++Reached().Loaded;

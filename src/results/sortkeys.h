@@ -27,8 +27,9 @@ inline uint64_t NegatedOrderBits(uint64_t o) {
 inline bool Packable(int32_t v) {
     return v >= -32768 && v <= 32767;
 }
+// Wraps without a fault for values that are not Packable (their key is then not used).
 inline uint32_t PackClasses(int32_t exp, int32_t pred) {
-    return (static_cast<uint32_t>(exp + 32768) << 16) | static_cast<uint32_t>(pred + 32768);
+    return ((static_cast<uint32_t>(exp) + 32768u) << 16) | ((static_cast<uint32_t>(pred) + 32768u) & 0xFFFFu);
 }
 
 // The key when classes fit in 16 bits and no confidence is NaN (every file the readers take).

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <random>
 
 namespace results {
@@ -175,6 +176,7 @@ TEST(Differential, RecordsOutsideTheCompactKeys) {
         {1, 0, {0, 70000}, {0.5, 0.0}},  {2, 0, {0, 70000}, {-0.0, 0.0}}, {3, 1, {1, 1}, {nan, 0.2}},
         {4, 1, {1, 1}, {0.3, -0.0}},     {5, 0, {0, 2}, {0.0, 0.5}},       {6, 1, {1, 1}, {0.1, 0.2}},
         {7, 0, {0, -40000}, {0.0, 0.5}}, {8, 1, {1, 1}, {0.3, nan}},
+        {9, 0, {0, INT32_MAX}, {0.1, 0.5}}, {10, INT32_MIN, {0, INT32_MIN}, {0.1, 0.5}},
     };
     for (int32_t model = 0; model < 2; ++model) {
         TClsTbl t;
