@@ -99,8 +99,9 @@ void TClsTbl::Add(const TClsData& Item) {
         FNPredsPer = FNConfsPer = m;
     }
     if (m != FNPredsPer || m != FNConfsPer)
-        ThrowTable("A record of " + common::IntToStr(static_cast<int64_t>(m)) +
-                   " models cannot join records of " + common::IntToStr(static_cast<int64_t>(FNPredsPer)));
+        ThrowTable("Every record holds as many models as the first: " +
+                   common::IntToStr(static_cast<int64_t>(FNPredsPer)) + ", not " +
+                   common::IntToStr(static_cast<int64_t>(m)));
     Reserve(FCount + 1);
     const std::size_t k = FCount;
     for (std::size_t j = 0; j < m; ++j) {

@@ -6,6 +6,8 @@
 #include "unitclstbl.h"
 #include "unitclstbl_read.h"
 
+#include <algorithm>
+
 namespace results {
 namespace {
 
@@ -57,9 +59,11 @@ void TClsTbl::ReadOut(const std::string& Nme) {
         int32_t highestPred = -1;
         int64_t highestPredLine = 0;
         FNPredsPer = FNConfsPer = 1;
-        Reserve(static_cast<std::size_t>(count - j));
+        // The list ends at the first empty line: room for a few million at first.
+        Reserve(std::min(static_cast<std::size_t>(count - j), std::size_t{1} << 22));
         while (j < count && !lines.LineAt(j).empty()) {
             const int64_t lineNo = j + 1;
+            if (FCount == FCap) Reserve(FCount + 1);
             common::SplitFields(lines.LineAt(j), ',', f);
             const int32_t id = common::StrToInt(Field(f, 0));
 

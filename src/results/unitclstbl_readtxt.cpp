@@ -7,6 +7,7 @@
 #include "unitclstbl_numbers.h"
 #include "unitclstbl_read.h"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 
@@ -157,10 +158,14 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             const std::size_t m = static_cast<std::size_t>(FNPred);
             const int32_t n = FNCls;
             if (FCount == 0) {
-                // Every data line still to come is one record at most; "#Predictions" can no
-                // longer change, so every record holds m models.
+                // "#Predictions" can no longer change: every record holds m models.
                 FNPredsPer = FNConfsPer = m;
-                Reserve(static_cast<std::size_t>(count - i));
+                // Every line still to come is one record at most; room for them all at once,
+                // unless many models would make that a large bet on lines that may be none.
+                const std::size_t lines = static_cast<std::size_t>(count - i);
+                Reserve(std::min(lines, std::max<std::size_t>(16, (std::size_t{1} << 26) / m)));
+            } else if (FCount == FCap) {
+                Reserve(FCount + 1);
             }
             // The new record is written in place and counted only once its line is sound.
             const std::size_t k = FCount;

@@ -328,6 +328,27 @@ TEST(ClsTbl, FillClsPrdsRefusesWhatHasNoCell) {
             EXPECT_EQ(c.Pop, 0);
 }
 
+// Records added one by one keep every model's values while the table makes room.
+TEST(ClsTbl, AddedRecordsKeepTheirValues) {
+    TClsTbl t;
+    std::vector<Rec> recs;
+    for (int i = 0; i < 100; ++i)
+        recs.push_back({i + 1, i % 2, {i % 3, (i + 1) % 3, 2}, {i / 100.0, 0.5, -i / 10.0}});
+    AddRecords(t, recs);
+    ASSERT_EQ(t.Count(), 100);
+    for (int32_t i = 0; i < 100; ++i) {
+        const PTClsData r = t.Items(i);
+        EXPECT_EQ(r->ID, recs[i].ID);
+        EXPECT_EQ(r->Exp, recs[i].Exp);
+        EXPECT_EQ(r->Preds, recs[i].Preds);
+        EXPECT_EQ(r->Confidence, recs[i].Conf);
+    }
+    // A record of another number of models cannot join them.
+    EXPECT_EQ(MessageOf<common::EListError>([&] { AddRecords(t, {{101, 0, {0}, {0.5}}}); }),
+              "Every record holds as many models as the first: 3, not 1");
+    EXPECT_EQ(t.Count(), 100);
+}
+
 TEST(ClsTbl, SortOnAModelThatDoesNotExist) {
     TClsTbl t;
     Load(t, 2, 1, kFive);
