@@ -75,9 +75,10 @@ TargetRow Below(const std::string& what, const char* key, double limitMs) {
 // Prints the table; returns false when a target measured in this run was missed.
 bool PrintTargets(const Inputs& in) {
     std::vector<TargetRow> rows;
-    rows.push_back(Ratio("ReadTxt / baseline TXT", kReadTxt, kBaselineTxtBesideRead, 10));
-    rows.push_back(Ratio("GotoPred / std::sort of the same pointers", kGotoPred, kStdSortBesideGoto, 1.5));
-    rows.push_back(Ratio("ROC / GotoPred", kRoc, kGotoBesideRoc, 2.5));
+    rows.push_back(Ratio("ReadTxt / baseline TXT", kReadTxt, kBaselineTxtBesideRead, 3));
+    rows.push_back(Ratio("second Start / baseline TXT", kSecondStart, kBaselineTxtBesideSecond, 3.3));
+    rows.push_back(Ratio("GotoPred / std::sort of heap records", kGotoPred, kStdSortBesideGoto, 0.6));
+    rows.push_back(Ratio("ROC / std::sort of heap records", kRoc, kStdSortBesideRoc, 1.0));
     rows.push_back(Ratio("LoadSDFile / baseline SD", kLoadSd, kBaselineSdBesideLoad, 0.6));
     {
         const double limit = static_cast<double>(in.SdBytes) + 40 * kMB;
@@ -115,8 +116,10 @@ bool PrintTargets(const Inputs& in) {
     }
     if (const Sample* l = Find(kListSort); l)
         if (const Sample* s = Find(kStdSortBesideList); s && s->BestSeconds > 0)
-            std::cout << "(list sort / std::sort of the same pointers: "
-                      << Num(l->BestSeconds / s->BestSeconds, 2) << " x)\n";
+            std::cout << "(list sort / std::sort of heap records: " << Num(l->BestSeconds / s->BestSeconds, 2)
+                      << " x)\n";
+    if (const Sample* h = Find(kHostileSort); h)
+        std::cout << "(list sort of a hostile order of 1M records: " << Time(h->BestSeconds) << ")\n";
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "numtext.h"
+#include "reference_table.h"
 #include "unitclstbl.h"
 
 #include <bit>
@@ -17,9 +18,6 @@ namespace {
 
 using results::TClsTbl;
 
-// Work per input, in steps of about one record or one cell. An input of 64 KB may declare
-// 1000 classes and 10000 models: the window switches one model and prints one class at a
-// time, so visiting all of them at once is bounded here rather than called a hang.
 class Budget {
   public:
     bool Take(int64_t cost) {
@@ -42,13 +40,70 @@ int64_t SwitchCost(const TClsTbl& t) {
     return 4 * cells + SortCost(t) + t.Count();
 }
 
-int32_t PredOf(const results::TClsData* r) {
+int32_t PredOf(const results::PTClsData& r) {
     return r->Preds.at(static_cast<std::size_t>(r->PredID));
 }
-double ConfOf(const results::TClsData* r) {
+double ConfOf(const results::PTClsData& r) {
     return r->Confidence.at(static_cast<std::size_t>(r->PredID));
 }
 
+// The plain model of the table (records by pointer, the literal recursive steps), read from
+// the same TXT input: every order, cell and curve must be the same. It gives up on a sort that
+// would take long, and from then on nothing is compared.
+class Model {
+  public:
+    void Load(const TClsTbl& t, Budget& b, const uint8_t* data, std::size_t size) {
+        if (!b.Take(SortCost(t) + 2 * static_cast<int64_t>(size))) return;
+        m_.MaxComparisons = 3'000'000;
+        m_.MaxDepth = 5000;
+        try {
+            on_ = m_.ReadTxt(std::string(reinterpret_cast<const char*>(data), size));
+        } catch (const common::Exception& e) {
+            Fault(std::string("the plain model cannot read what the table read: ") + e.what());
+        }
+    }
+    // Each comparison is paid from the budget; without enough left the model stops.
+    void Compare(const TClsTbl& t, Budget& b, const std::string& after) {
+        if (!on_) return;
+        const int64_t cells = int64_t{t.FNCls + 1} * (t.FNCls + 1);
+        if (!b.Take(2 * int64_t{t.Count()} + 2 * cells)) {
+            on_ = false;
+            return;
+        }
+        const std::string d = results::reference::Differences(t, m_);
+        if (!d.empty()) Fault(after + ": the records differ from the plain model at " + d);
+        const std::string c = results::reference::CellDifferences(t, m_);
+        if (!c.empty()) Fault(after + ": the cells differ from the plain model at " + c);
+    }
+    void Switched(const TClsTbl& t, Budget& b, int32_t p, const std::string& after) {
+        if (on_) on_ = b.Take(SortCost(t)) && m_.SortOn(p);
+        Compare(t, b, after);
+    }
+    void Curve(const TClsTbl& t, Budget& b, int32_t cls, const std::vector<std::string>& lines, double auc) {
+        if (!on_) return;
+        if (!b.Take(2 * SortCost(t) + 3 * int64_t{t.Count()})) {
+            on_ = false;
+            return;
+        }
+        std::vector<std::string> expected;
+        double area = 0;
+        on_ = m_.ROC(cls, expected, area);
+        if (!on_) return;
+        const std::string what = "ROC of class " + common::IntToStr(cls);
+        if (lines != expected) Fault(what + ": other lines than the plain model's");
+        if (std::bit_cast<uint64_t>(auc) != std::bit_cast<uint64_t>(area))
+            Fault(what + ": another area than the plain model's");
+        Compare(t, b, what);
+    }
+
+  private:
+    results::reference::Table m_;
+    bool on_ = false;
+};
+
+// Work per input, in steps of about one record or one cell. An input of 64 KB may declare
+// 1000 classes and 10000 models: the window switches one model and prints one class at a
+// time, so visiting all of them at once is bounded here rather than called a hang.
 std::string Where(const TClsTbl& t, const std::string& after) {
     return after + " (model " + common::IntToStr(t.FPredID) + ", cell [" + common::IntToStr(t.FCurrE) + "][" +
            common::IntToStr(t.FCurrP) + "], record " + common::IntToStr(t.FCurrM) + ")";
@@ -79,7 +134,7 @@ void CheckCells(const TClsTbl& t, Budget& b, const std::string& after) {
     const int32_t count = t.Count();
     if (!b.Take(count)) return;
     for (int32_t i = 0; i < count; ++i) {
-        const results::TClsData* r = t.Items(i);
+        const results::PTClsData r = t.Items(i);
         if (r->PredID != t.FPredID) Fault(Where(t, after) + ": a record holds another model");
         const int32_t p = PredOf(r);
         if (r->Exp < 0 || r->Exp > t.FNCls || p < 0 || p > t.FNCls)
@@ -154,14 +209,14 @@ std::vector<Key> Keys(const TClsTbl& t) {
     std::vector<Key> keys;
     keys.reserve(static_cast<std::size_t>(t.Count()));
     for (int32_t i = 0; i < t.Count(); ++i) {
-        const results::TClsData* r = t.Items(i);
+        const results::PTClsData r = t.Items(i);
         keys.push_back({r->Exp, PredOf(r), std::bit_cast<uint64_t>(ConfOf(r))});
     }
     return keys;
 }
 
 // ROC of every class; it must give back the order and every confidence bit for bit.
-void Rocs(TClsTbl& t, Budget& b) {
+void Rocs(TClsTbl& t, Budget& b, Model& model) {
     for (int32_t c = 0; c < t.FNCls; ++c) {
         if (!b.Take(2 * SortCost(t) + 3 * int64_t{t.Count()} + 4)) break;
         const std::vector<Key> before = Keys(t);
@@ -173,6 +228,7 @@ void Rocs(TClsTbl& t, Budget& b) {
             Fault(Where(t, what) + ": the curve lacks its title or its end points");
         if (Keys(t) != before) Fault(Where(t, what) + ": the records or their confidences changed");
         CheckCurrent(t, what);
+        model.Curve(t, b, c, lines, auc);
     }
 }
 
@@ -208,13 +264,14 @@ void Browse(TClsTbl& t, Budget& b) {
     CheckCurrent(t, "SetCurrM outside the matrix");
 }
 
-void ModelSwitch(TClsTbl& t, Budget& b, int32_t p) {
+void ModelSwitch(TClsTbl& t, Budget& b, Model& model, int32_t p) {
     if (!t.GotoPred(p)) Fault(Where(t, "GotoPred(" + common::IntToStr(p) + ")") + ": refused a model");
     if (t.FPredID != p || t.FCurrM != 0) Fault(Where(t, "GotoPred") + ": not at the first record");
     CheckCells(t, b, "GotoPred");
+    model.Switched(t, b, p, Where(t, "GotoPred"));
 }
 
-void Loaded(TClsTbl& t, Budget& b) {
+void Loaded(TClsTbl& t, Budget& b, Model& model) {
     if (t.FPredID != 0 || t.FNPred < 1 || t.FNCls < 1 || t.Count() < 1 || t.FCurrM != 0)
         Fault(Where(t, "load") + ": the table is not at its first record");
     CheckCells(t, b, "load");
@@ -227,10 +284,10 @@ void Loaded(TClsTbl& t, Budget& b) {
     for (int32_t p = 0; p < t.FNPred; ++p) {
         if (p > 0) {
             if (!b.Take(SwitchCost(t))) break;
-            ModelSwitch(t, b, p);
+            ModelSwitch(t, b, model, p);
         }
         Statistics(t, b);
-        Rocs(t, b);
+        Rocs(t, b, model);
         visited = p + 1;
     }
     // The last model, the ends of Prev and Next, and numbers outside the models; a sort
@@ -239,16 +296,18 @@ void Loaded(TClsTbl& t, Budget& b) {
     if (t.GotoPred(-1) || t.GotoPred(t.FNPred)) Fault(Where(t, "GotoPred outside the models"));
     if (visited <= last) {
         if (!b.Take(SwitchCost(t))) return;
-        ModelSwitch(t, b, last);
+        ModelSwitch(t, b, model, last);
     }
     if (t.NextPred() || t.FPredID != last) Fault(Where(t, "NextPred at the last model"));
     if (last > 0) {
         if (!b.Take(3 * SwitchCost(t))) return;
         if (!t.PrevPred() || t.FPredID != last - 1) Fault(Where(t, "PrevPred"));
         CheckCells(t, b, "PrevPred");
+        model.Switched(t, b, last - 1, Where(t, "PrevPred"));
         if (!t.NextPred() || t.FPredID != last) Fault(Where(t, "NextPred"));
         CheckCells(t, b, "NextPred");
-        ModelSwitch(t, b, 0);
+        model.Switched(t, b, last, Where(t, "NextPred"));
+        ModelSwitch(t, b, model, 0);
     }
     if (t.PrevPred() || t.FPredID != 0) Fault(Where(t, "PrevPred at model 0"));
 }
@@ -321,7 +380,12 @@ int Run(bool txt, const uint8_t* data, std::size_t size) {
     for (int32_t i = 0; i < t.Count(); ++i)
         ids.push_back(t.Items(i)->ID);
     Budget b;
-    Loaded(t, b);
+    Model model;
+    if (txt) {
+        model.Load(t, b, data, size);
+        model.Compare(t, b, "load");
+    }
+    Loaded(t, b, model);
     ++Reached().Loaded;
 
     // A second Start reads into the same table: it must come out as the first time. A small

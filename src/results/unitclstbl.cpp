@@ -2,43 +2,16 @@
 #include "unitclstbl.h"
 
 #include "errors.h"
-#include "listsort.h"
 #include "numtext.h"
+#include "sortkeys.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace results {
 namespace {
-
-inline int32_t Pred(const TClsData* r) {
-    return r->Preds[static_cast<std::size_t>(r->PredID)];
-}
-inline double Conf(const TClsData* r) {
-    return r->Confidence[static_cast<std::size_t>(r->PredID)];
-}
-
-inline int32_t DataCompare(const TClsData* Item1, const TClsData* Item2) {
-    if (Item1->Exp < Item2->Exp) return -1;
-    if (Item1->Exp > Item2->Exp) return 1;
-    const int32_t p1 = Pred(Item1), p2 = Pred(Item2);
-    if (p1 < p2) return -1;
-    if (p1 > p2) return 1;
-    const double c1 = Conf(Item1), c2 = Conf(Item2);
-    if (c1 < c2) return -1;
-    if (c1 > c2) return 1;
-    return 0;
-}
-
-inline int32_t ConfCompare(const TClsData* Item1, const TClsData* Item2) {
-    const double c1 = Conf(Item1), c2 = Conf(Item2);
-    if (c1 < c2) return 1;
-    if (c1 > c2) return -1;
-    return 0;
-}
-
-template <class Cmp> void QuickSort(std::vector<std::unique_ptr<TClsData>>& items, Cmp c) {
-    ListQuickSort(items, [](const std::unique_ptr<TClsData>& r) { return r.get(); }, c);
-}
 
 [[noreturn]] void ThrowTable(const std::string& what) {
     throw common::EListError(what);
@@ -46,40 +19,158 @@ template <class Cmp> void QuickSort(std::vector<std::unique_ptr<TClsData>>& item
 
 } // namespace
 
-int32_t ClsDataCompare(const TClsData* Item1, const TClsData* Item2) {
-    return DataCompare(Item1, Item2);
+int32_t ClsDataCompare(const TClsData& Item1, const TClsData& Item2) {
+    if (Item1.Exp < Item2.Exp) return -1;
+    if (Item1.Exp > Item2.Exp) return 1;
+    const int32_t p1 = Item1.Preds[static_cast<std::size_t>(Item1.PredID)];
+    const int32_t p2 = Item2.Preds[static_cast<std::size_t>(Item2.PredID)];
+    if (p1 < p2) return -1;
+    if (p1 > p2) return 1;
+    const double c1 = Item1.Confidence[static_cast<std::size_t>(Item1.PredID)];
+    const double c2 = Item2.Confidence[static_cast<std::size_t>(Item2.PredID)];
+    if (c1 < c2) return -1;
+    if (c1 > c2) return 1;
+    return 0;
 }
 
-int32_t ClsConfCompare(const TClsData* Item1, const TClsData* Item2) {
-    return ConfCompare(Item1, Item2);
+int32_t ClsConfCompare(const TClsData& Item1, const TClsData& Item2) {
+    const double c1 = Item1.Confidence[static_cast<std::size_t>(Item1.PredID)];
+    const double c2 = Item2.Confidence[static_cast<std::size_t>(Item2.PredID)];
+    if (c1 < c2) return 1;
+    if (c1 > c2) return -1;
+    return 0;
 }
 
 PTClsData TClsTbl::Items(int32_t i) const {
     if (i < 0 || i >= Count()) common::ThrowListIndex(i);
-    return FItems[static_cast<std::size_t>(i)].get();
+    const std::size_t k = FOrder[static_cast<std::size_t>(i)];
+    TClsData d;
+    d.ID = FIDs[k];
+    d.PredID = FPredIDs[k];
+    d.Exp = FExps[k];
+    if (FNPredsPer > 0) d.Preds = TRecordValues<int32_t>(PredsOf(k), FNPredsPer, FCap);
+    if (FNConfsPer > 0) d.Confidence = TRecordValues<double>(ConfsOf(k), FNConfsPer, FCap);
+    return PTClsData(d);
 }
 
-void TClsTbl::Add(std::unique_ptr<TClsData> Item) {
-    if (!Item) ThrowTable("A record is missing");
+void TClsTbl::Reserve(std::size_t n) {
+    if (n <= FCap) return;
+    // int32 positions, and the per-model columns must not overflow their size.
+    constexpr std::size_t maxRecords = static_cast<std::size_t>(INT32_MAX);
+    if (n > maxRecords) ThrowTable("More than " + common::IntToStr(INT32_MAX) + " records");
+    std::size_t cap = std::max<std::size_t>({n, FCap + FCap / 2, 16});
+    cap = std::min(cap, maxRecords);
+    FIDs.Regrow(cap, FCount);
+    FExps.Regrow(cap, FCount);
+    FPredIDs.Regrow(cap, FCount);
+    FOrder.Regrow(cap, FCount);
+    const auto regrowModels = [&](auto& column, std::size_t models) {
+        std::remove_reference_t<decltype(column)> next;
+        next.Reset(cap * models);
+        for (std::size_t j = 0; j < models && FCount > 0; ++j)
+            std::memcpy(next.data() + j * cap, column.data() + j * FCap, FCount * sizeof(*next.data()));
+        column = std::move(next);
+    };
+    regrowModels(FPreds, FNPredsPer);
+    regrowModels(FConfs, FNConfsPer);
+    FCap = cap;
+}
+
+void TClsTbl::Append(int32_t ID, int32_t PredID, int32_t Exp) {
+    FKeysInOrder = false;
+    const std::size_t k = FCount;
+    FIDs[k] = ID;
+    FPredIDs[k] = PredID;
+    FExps[k] = Exp;
+    FOrder[k] = static_cast<uint32_t>(k);
+    ++FCount;
+}
+
+void TClsTbl::Add(const TClsData& Item) {
     // Every later access reads Preds and Confidence at PredID without a check.
-    if (Item->Preds.size() != Item->Confidence.size() || Item->PredID < 0 ||
-        static_cast<std::size_t>(Item->PredID) >= Item->Preds.size())
-        common::ThrowListIndex(Item->PredID);
-    FItems.push_back(std::move(Item));
+    const std::size_t m = Item.Preds.size();
+    if (m != Item.Confidence.size() || Item.PredID < 0 || static_cast<std::size_t>(Item.PredID) >= m)
+        common::ThrowListIndex(Item.PredID);
+    if (FCount == 0 && (m != FNPredsPer || m != FNConfsPer)) {
+        // The first record sets how many models every record holds.
+        FPreds.Release();
+        FConfs.Release();
+        FCap = 0;
+        FNPredsPer = FNConfsPer = m;
+    }
+    if (m != FNPredsPer || m != FNConfsPer)
+        ThrowTable("Every record holds as many models as the first: " +
+                   common::IntToStr(static_cast<int64_t>(FNPredsPer)) + ", not " +
+                   common::IntToStr(static_cast<int64_t>(m)));
+    Reserve(FCount + 1);
+    const std::size_t k = FCount;
+    for (std::size_t j = 0; j < m; ++j) {
+        PredsOf(k)[j * FCap] = Item.Preds[j];
+        ConfsOf(k)[j * FCap] = Item.Confidence[j];
+    }
+    Append(Item.ID, Item.PredID, Item.Exp);
 }
 
-void TClsTbl::Sort(TListSortCompare Compare) {
-    // The table's own two comparisons are inlined into their sort.
-    if (Compare == ClsDataCompare)
-        QuickSort(FItems, [](const TClsData* a, const TClsData* b) { return DataCompare(a, b); });
-    else if (Compare == ClsConfCompare)
-        QuickSort(FItems, [](const TClsData* a, const TClsData* b) { return ConfCompare(a, b); });
-    else
-        QuickSort(FItems, Compare);
+void TClsTbl::SortData(int32_t uniform) {
+    using namespace detail;
+    const std::size_t n = FCount;
+    FLastSortLiteral = true;
+    FKeysInOrder = false;
+    if (n < 2) return;
+    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
+    // The keys are made in the present order: the sort's steps start from it.
+    auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
+    bool fits = true;
+    // The model of the record at k: after SortOn every record holds the same one.
+    const auto model = [this, uniform](std::size_t k) {
+        return static_cast<std::size_t>(uniform >= 0 ? uniform : FPredIDs[k]);
+    };
+    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
+    for (std::size_t i = 0; i < n && fits; ++i) {
+        if (i + ahead < n) {
+            const std::size_t k2 = FOrder[i + ahead];
+            const std::size_t at2 = model(k2) * FCap + k2;
+            __builtin_prefetch(FConfs.data() + at2);
+            __builtin_prefetch(FPreds.data() + at2);
+            __builtin_prefetch(FExps.data() + k2);
+        }
+        const std::size_t k = FOrder[i];
+        const std::size_t at = model(k) * FCap + k;
+        const int32_t e = FExps[k], p = FPreds[at];
+        const double c = FConfs[at];
+        fits = Packable(e) && Packable(p) && c == c;
+        fast[i] = {OrderBits(c), PackClasses(e, p), static_cast<uint32_t>(k)};
+    }
+    if (fits) {
+        FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            FOrder[i] = fast[i].Rec;
+        FKeysInOrder = true;
+        return;
+    }
+    if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
+    auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = FOrder[i];
+        const std::size_t at = model(k) * FCap + k;
+        wide[i] = {FConfs[at], FExps[k], FPreds[at], static_cast<uint32_t>(k)};
+    }
+    FLastSortLiteral = SortByData(wide, static_cast<int64_t>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        FOrder[i] = wide[i].Rec;
 }
 
 void TClsTbl::Clear() {
-    FItems.clear();
+    FIDs.Release();
+    FExps.Release();
+    FPredIDs.Release();
+    FPreds.Release();
+    FConfs.Release();
+    FOrder.Release();
+    FKeys.Release();
+    FCount = FCap = 0;
+    FNPredsPer = FNConfsPer = 0;
+    FKeysInOrder = false;
     FNCls = 1;
     FNPred = 1;
     FPredID = 0;
@@ -93,19 +184,18 @@ void TClsTbl::Clear() {
 }
 
 void TClsTbl::SetPredID(int32_t ID) {
-    for (auto& r : FItems) {
-        if (ID < 0 || static_cast<std::size_t>(ID) >= r->Preds.size() ||
-            static_cast<std::size_t>(ID) >= r->Confidence.size())
-            common::ThrowListIndex(ID);
-        r->PredID = ID;
-    }
+    if (FCount == 0) return;
+    if (ID < 0 || static_cast<std::size_t>(ID) >= FNPredsPer || static_cast<std::size_t>(ID) >= FNConfsPer)
+        common::ThrowListIndex(ID);
+    FKeysInOrder = false;
+    std::fill(FPredIDs.data(), FPredIDs.data() + FCount, ID);
 }
 
 void TClsTbl::SortOn(int32_t ID) {
     if (ID < 0 || ID >= FNPred) common::ThrowListIndex(ID);
     FPredID = ID;
     SetPredID(ID);
-    Sort(ClsDataCompare);
+    SortData(ID);
 }
 
 void TClsTbl::SetLngthClsPrds() {
@@ -127,7 +217,7 @@ void TClsTbl::SetLengthWeight(int32_t Sze) {
 }
 
 void TClsTbl::FillClsPrds() {
-    if (FItems.empty()) common::ThrowListIndex(0);
+    if (FCount == 0) common::ThrowListIndex(0);
     const std::size_t n = static_cast<std::size_t>(FNCls) + 1;
     bool allocated = FNCls >= 0 && ClsPrds.size() == n;
     for (std::size_t e = 0; allocated && e < ClsPrds.size(); ++e)
@@ -136,11 +226,20 @@ void TClsTbl::FillClsPrds() {
         ThrowTable("No cell matrix for " + common::IntToStr(FNCls) +
                    " classes: the last results file was not loaded");
 
-    const auto inMatrix = [n](const TClsData* r) {
-        if (r->PredID < 0 || static_cast<std::size_t>(r->PredID) >= r->Preds.size()) return false;
-        const int32_t p = Pred(r);
-        return r->Exp >= 0 && static_cast<std::size_t>(r->Exp) < n && p >= 0 &&
-               static_cast<std::size_t>(p) < n;
+    // The cell of the record at a position, or false when it has none in the matrix.
+    const auto* keys = FKeysInOrder ? reinterpret_cast<const detail::FastKey*>(FKeys.data()) : nullptr;
+    const auto cellOf = [this, n, keys](std::size_t i, int32_t& e, int32_t& p) {
+        if (keys) {
+            e = detail::ExpOf(keys[i]);
+            p = detail::PredOf(keys[i]);
+            return e >= 0 && static_cast<std::size_t>(e) < n && p >= 0 && static_cast<std::size_t>(p) < n;
+        }
+        const std::size_t k = FOrder[i];
+        const std::size_t m = static_cast<std::size_t>(FPredIDs[k]);
+        if (m >= FNPredsPer) return false;
+        e = FExps[k];
+        p = FPreds[m * FCap + k];
+        return e >= 0 && static_cast<std::size_t>(e) < n && p >= 0 && static_cast<std::size_t>(p) < n;
     };
     const auto outside = [this](std::size_t i) {
         // Leave no half-counted cells behind.
@@ -148,25 +247,24 @@ void TClsTbl::FillClsPrds() {
         FCurrM = 1;
         FCurrE = -1;
         FCurrP = -1;
-        const TClsData* r = FItems[i].get();
-        const bool hasModel = r->PredID >= 0 && static_cast<std::size_t>(r->PredID) < r->Preds.size();
-        ThrowTable("Record " + common::IntToStr(r->ID) + " has class " + common::IntToStr(r->Exp) +
-                   " and prediction " + (hasModel ? common::IntToStr(Pred(r)) : std::string("(none)")) +
+        const std::size_t k = FOrder[i];
+        const std::size_t m = static_cast<std::size_t>(FPredIDs[k]);
+        ThrowTable("Record " + common::IntToStr(FIDs[k]) + " has class " + common::IntToStr(FExps[k]) +
+                   " and prediction " +
+                   (m < FNPredsPer ? common::IntToStr(FPreds[m * FCap + k]) : std::string("(none)")) +
                    ", outside the classes 0.." + common::IntToStr(FNCls));
     };
 
-    const TClsData* r0 = FItems[0].get();
-    if (!inMatrix(r0)) outside(0);
-    int32_t E = r0->Exp, P = Pred(r0);
+    int32_t E = 0, P = 0;
+    if (!cellOf(0, E, P)) outside(0);
     FCurrE = E;
     FCurrP = P;
     FCurrM = 0;
     ClsPrds[E][P].BMF = 0;
     const int32_t count = Count();
     for (int32_t i = 0; i < count; ++i) {
-        const TClsData* r = FItems[static_cast<std::size_t>(i)].get();
-        if (!inMatrix(r)) outside(static_cast<std::size_t>(i));
-        const int32_t e = r->Exp, p = Pred(r);
+        int32_t e = 0, p = 0;
+        if (!cellOf(static_cast<std::size_t>(i), e, p)) outside(static_cast<std::size_t>(i));
         ++ClsPrds[e][p].Pop;
         if (e != E || p != P) {
             ClsPrds[E][P].BML = i - 1;
@@ -280,9 +378,14 @@ void TClsTbl::SetWeightVal(int32_t ID, double D) {
 }
 
 void TClsTbl::SetLngthPPrds() {
+    if (FCount == 0) return;
     const std::size_t m = FNPred > 0 ? static_cast<std::size_t>(FNPred) : 0;
-    for (auto& r : FItems)
-        r->Preds.assign(m, -1);
+    detail::Column<int32_t> preds;
+    preds.Reset(m * FCap);
+    std::fill(preds.data(), preds.data() + m * FCap, -1);
+    FPreds = std::move(preds);
+    FNPredsPer = m;
+    FKeysInOrder = false;
 }
 
 } // namespace results

@@ -3,8 +3,13 @@
 // so that every confusion cell is one contiguous block, with the browsing state.
 #include "unitclsstats.h"
 
+#include "columns.h"
+
+#include <algorithm>
+#include <compare>
 #include <cstdint>
-#include <memory>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,15 +18,109 @@ namespace results {
 using TAofI = std::vector<int32_t>;
 using TAofD = std::vector<double>;
 
-// One compound.
-struct TClsData {
-    int32_t ID = 0;     // also the 1-based record number in the SD file
-    int32_t PredID = 0; // the model whose prediction and confidence are current
-    int32_t Exp = 0;    // experimental class
-    TAofI Preds;        // per model; the class count means "no prediction"
-    TAofD Confidence;   // per model
+// A read-only view of one record's per-model values; the table keeps each model's values of
+// all records together, so a record's entries lie `stride` elements apart.
+template <class T> class TRecordValues {
+  public:
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+        const_iterator() = default;
+        const_iterator(const T* p, std::size_t stride) : p_(p), stride_(stride) {}
+        const T& operator*() const { return *p_; }
+        const T& operator[](difference_type k) const { return *(*this + k); }
+        const_iterator& operator++() { return *this += 1; }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            *this += 1;
+            return old;
+        }
+        const_iterator& operator--() { return *this -= 1; }
+        const_iterator operator--(int) {
+            const_iterator old = *this;
+            *this -= 1;
+            return old;
+        }
+        const_iterator& operator+=(difference_type k) {
+            p_ += k * static_cast<difference_type>(stride_);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type k) { return *this += -k; }
+        friend const_iterator operator+(const_iterator a, difference_type k) { return a += k; }
+        friend const_iterator operator+(difference_type k, const_iterator a) { return a += k; }
+        friend const_iterator operator-(const_iterator a, difference_type k) { return a -= k; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return a.stride_ == 0 ? 0 : (a.p_ - b.p_) / static_cast<difference_type>(a.stride_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.p_ == b.p_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.p_ <=> b.p_; }
+
+      private:
+        const T* p_ = nullptr;
+        std::size_t stride_ = 1;
+    };
+    using iterator = const_iterator;
+    using value_type = T;
+    using size_type = std::size_t;
+
+    TRecordValues() = default;
+    TRecordValues(const T* first, std::size_t count, std::size_t stride = 1)
+        : first_(first), count_(count), stride_(stride) {}
+    // A view of a vector, as a record to Add is given.
+    TRecordValues(const std::vector<T>& v) : first_(v.data()), count_(v.size()) {}
+    TRecordValues(std::vector<T>&&) = delete; // it would outlive the vector
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const T& operator[](std::size_t j) const { return first_[j * stride_]; }
+    const T& at(std::size_t j) const {
+        if (j >= count_) throw std::out_of_range("TRecordValues::at");
+        return (*this)[j];
+    }
+    const_iterator begin() const { return const_iterator(first_, stride_); }
+    const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(count_); }
+    std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
+
+    friend bool operator==(const TRecordValues& a, const std::vector<T>& b) {
+        return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
+    }
+    friend bool operator==(const TRecordValues& a, const TRecordValues& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+  private:
+    const T* first_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t stride_ = 1;
 };
-using PTClsData = TClsData*;
+
+// One compound, as the table shows it: a view that stays valid until the table is cleared,
+// loaded again or given records, and that never changes the table.
+struct TClsData {
+    int32_t ID = 0;                    // also the 1-based record number in the SD file
+    int32_t PredID = 0;                // the model whose prediction and confidence are current
+    int32_t Exp = 0;                   // experimental class
+    TRecordValues<int32_t> Preds;      // per model; the class count means "no prediction"
+    TRecordValues<double> Confidence;  // per model
+};
+
+// What Items gives: a record used through -> and *, as a pointer to it was.
+class PTClsData {
+  public:
+    PTClsData() = default;
+    explicit PTClsData(const TClsData& d) : d_(d), set_(true) {}
+    const TClsData* operator->() const { return &d_; }
+    TClsData operator*() const { return d_; }
+    explicit operator bool() const { return set_; }
+
+  private:
+    TClsData d_;
+    bool set_ = false;
+};
 
 // One confusion cell; BMF and BML are sorted positions, -1 when the cell is empty.
 struct TCelltbl {
@@ -32,9 +131,14 @@ struct TCelltbl {
 using TAofCll2 = std::vector<std::vector<TCelltbl>>;
 
 // Comparisons of the list sort: negative when Item1 goes first.
-int32_t ClsDataCompare(const TClsData* Item1, const TClsData* Item2);
-int32_t ClsConfCompare(const TClsData* Item1, const TClsData* Item2);
-using TListSortCompare = int32_t (*)(const TClsData*, const TClsData*);
+int32_t ClsDataCompare(const TClsData& Item1, const TClsData& Item2);
+int32_t ClsConfCompare(const TClsData& Item1, const TClsData& Item2);
+inline int32_t ClsDataCompare(const PTClsData& Item1, const PTClsData& Item2) {
+    return ClsDataCompare(*Item1, *Item2);
+}
+inline int32_t ClsConfCompare(const PTClsData& Item1, const PTClsData& Item2) {
+    return ClsConfCompare(*Item1, *Item2);
+}
 
 // Highest class count and model count a results file may declare; they bound the memory
 // of the cell matrix and of the per-record arrays.
@@ -61,11 +165,12 @@ class TClsTbl {
     TClsTbl& operator=(const TClsTbl&) = delete;
 
     // The record list.
-    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    int32_t Count() const { return static_cast<int32_t>(FCount); }
     // Raises "List index (%d) out of bounds" outside 0..Count-1.
     PTClsData Items(int32_t i) const;
-    // Takes ownership. The record's Preds and Confidence must have the same length, above PredID.
-    void Add(std::unique_ptr<TClsData> Item);
+    // Copies the record in at the end. Its Preds and Confidence must have the same length,
+    // above PredID, and the length of the records already there.
+    void Add(const TClsData& Item);
 
     void Clear();
     // Both readers clear the table first and stop at the first error, leaving what they read
@@ -102,12 +207,34 @@ class TClsTbl {
     // Appends the curve of class Cls under the current model to SLROC; returns the area.
     double ROC(int32_t Cls, std::vector<std::string>& SLROC);
 
-  private:
-    std::vector<std::unique_ptr<TClsData>> FItems;
+    // False when the last sort of the records ran out of its budget of comparisons and
+    // finished another way (an order built against the pivot rule).
+    bool LastSortLiteral() const { return FLastSortLiteral; }
 
-    // The list's own quicksort; equal keys end where its steps leave them. Callers first make
-    // sure that every record holds the model it sorts on (SortOn, ROC).
-    void Sort(TListSortCompare Compare);
+  private:
+    // The records in the order they were added, one column per field; the per-model values
+    // model by model: model j of record k at j * FCap + k.
+    detail::Column<int32_t> FIDs, FExps, FPredIDs, FPreds;
+    detail::Column<double> FConfs;
+    detail::Column<uint32_t> FOrder; // position -> record
+    detail::Column<unsigned char> FKeys; // the sort's keys, kept between sorts
+    std::size_t FCount = 0, FCap = 0;
+    std::size_t FNPredsPer = 0, FNConfsPer = 0; // entries of Preds and Confidence of every record
+    bool FLastSortLiteral = true;
+    // FKeys holds compact keys (detail::FastKey) of the present order, so the cells can be
+    // counted from them without a visit to the columns.
+    bool FKeysInOrder = false;
+
+    // Room for n records, keeping those there.
+    void Reserve(std::size_t n);
+    // A record without room checks; the caller reserved it.
+    void Append(int32_t ID, int32_t PredID, int32_t Exp);
+    int32_t* PredsOf(std::size_t k) const { return FPreds.data() + k; }
+    double* ConfsOf(std::size_t k) const { return FConfs.data() + k; }
+    // The list's own quicksort by ClsDataCompare; equal keys end where its steps leave them.
+    // Callers first make sure that every record holds the model it sorts on; `uniform` is
+    // that model when all records hold the same one, else -1.
+    void SortData(int32_t uniform);
 
     const TCelltbl* CurrentCell() const;
     void Switch();

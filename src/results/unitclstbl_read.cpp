@@ -17,3 +17,4 @@ void ThrowLine(int64_t line, const std::string& what) {
 }
 
 } // namespace results::detail
+

@@ -6,6 +6,8 @@
 #include "unitclstbl.h"
 #include "unitclstbl_read.h"
 
+#include <algorithm>
+
 namespace results {
 namespace {
 
@@ -56,24 +58,25 @@ void TClsTbl::ReadOut(const std::string& Nme) {
         // Predicted indexes are checked once the class count is known, after the last line.
         int32_t highestPred = -1;
         int64_t highestPredLine = 0;
+        FNPredsPer = FNConfsPer = 1;
+        // The list ends at the first empty line: room for a few million at first.
+        Reserve(std::min(static_cast<std::size_t>(count - j), std::size_t{1} << 22));
         while (j < count && !lines.LineAt(j).empty()) {
             const int64_t lineNo = j + 1;
+            if (FCount == FCap) Reserve(FCount + 1);
             common::SplitFields(lines.LineAt(j), ',', f);
-            auto rec = std::make_unique<TClsData>();
-            rec->Preds.resize(1);
-            rec->Confidence.resize(1);
-            rec->ID = common::StrToInt(Field(f, 0));
+            const int32_t id = common::StrToInt(Field(f, 0));
 
             const int32_t actual = ClassIndex(Field(f, 1), parts);
             const bool actualFits = actual >= 1 && actual <= MAXCLS;
-            rec->Exp = actualFits ? actual - 1 : 0;
-            if (rec->Exp >= FNCls) FNCls = rec->Exp + 1;
+            const int32_t exp = actualFits ? actual - 1 : 0;
+            if (exp >= FNCls) FNCls = exp + 1;
 
             const int32_t predicted = ClassIndex(Field(f, 2), parts);
 
             // The error column is never read, but a line must reach the confidence column.
             if (f.size() < 5) common::ThrowStringListIndex(static_cast<int64_t>(f.size()));
-            rec->Confidence[0] = f[4].empty() ? 1.0 : common::StrToFloat(f[4]);
+            const double conf = f[4].empty() ? 1.0 : common::StrToFloat(f[4]);
 
             // The limits only after the whole line converted, so the format's own errors stay first.
             if (actual < 1)
@@ -83,12 +86,14 @@ void TClsTbl::ReadOut(const std::string& Nme) {
                                       common::IntToStr(MAXCLS));
             if (predicted < 1)
                 ThrowLine(lineNo, "predicted class index " + common::IntToStr(predicted) + " is below 1");
-            rec->Preds[0] = predicted - 1;
-            if (rec->Preds[0] > highestPred) {
-                highestPred = rec->Preds[0];
+            const int32_t pred = predicted - 1;
+            if (pred > highestPred) {
+                highestPred = pred;
                 highestPredLine = lineNo;
             }
-            FItems.push_back(std::move(rec));
+            *PredsOf(FCount) = pred;
+            *ConfsOf(FCount) = conf;
+            Append(id, 0, exp);
             ++j;
         }
         // Index FNCls + 1 is the no-prediction column; anything above it has no cell.

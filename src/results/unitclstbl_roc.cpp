@@ -1,19 +1,13 @@
 // The ROC curve of one class against the rest, for the current model.
 #include "errors.h"
 #include "numtext.h"
+#include "sortkeys.h"
 #include "unitclstbl.h"
 
 #include <cmath>
 
 namespace results {
 namespace {
-
-inline int32_t& PredOf(TClsData* r) {
-    return r->Preds[static_cast<std::size_t>(r->PredID)];
-}
-inline double& ConfOf(TClsData* r) {
-    return r->Confidence[static_cast<std::size_t>(r->PredID)];
-}
 
 // The plain text of the last value asked for, made again only when the value changes.
 class NumberText {
@@ -33,44 +27,26 @@ class NumberText {
     std::string text_;
 };
 
-} // namespace
-
-double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
-    SLROC.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
-    const auto hasPred = [this](TClsData* r) { return PredOf(r) >= 0 && PredOf(r) < FNCls; };
-
-    // Score in place: the confidence counts against Cls when another class (or none) was predicted.
-    // Positives are the records of Cls that have a prediction; one of Cls without a prediction is
-    // neither a positive nor ever counted in TP, so TP never exceeds TPFN.
-    int32_t TPFN = 0;
-    const std::size_t n = FItems.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        TClsData* r = FItems[i].get();
-        if (r->PredID < 0 || static_cast<std::size_t>(r->PredID) >= r->Preds.size() ||
-            static_cast<std::size_t>(r->PredID) >= r->Confidence.size()) {
-            for (std::size_t k = 0; k < i; ++k)
-                if (PredOf(FItems[k].get()) != Cls) ConfOf(FItems[k].get()) = -ConfOf(FItems[k].get());
-            common::ThrowListIndex(r->PredID);
-        }
-        if (PredOf(r) != Cls) ConfOf(r) = -ConfOf(r);
-        if (r->Exp == Cls && hasPred(r)) ++TPFN;
-    }
-    Sort(ClsConfCompare);
-    if (FItems.empty()) common::ThrowListIndex(0); // nothing was scored
-
+// The curve over keys sorted by descending score; `score` gives a key's score exactly.
+template <class Key, class Score>
+double Scan(const Key* keys, std::size_t n, int32_t Cls, int32_t NCls, int32_t TPFN, Score score,
+            std::vector<std::string>& SLROC) {
     double AUC = 0.0;
-    const int32_t count = Count();
+    const int32_t count = static_cast<int32_t>(n);
     int32_t TP = 0, FP = 0;
     double SE = 0.0, SP = 0.0, SPTMP = 1.0;
-    double THRD = ConfOf(FItems[0].get());
+    // Keys compare as their scores do.
+    auto thrdKey = keys[0].Conf;
+    double THRD = score(keys[0]);
     // Texts are kept while their value stays: one step changes TP or FP, rarely both.
     std::string thrdText = common::FloatToStr(THRD);
     NumberText spText, seText;
     SLROC.push_back("0;0;" + thrdText);
-    for (const auto& item : FItems) {
-        TClsData* r = item.get();
-        const double score = ConfOf(r);
-        if (score < THRD && hasPred(r)) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Key& r = keys[i];
+        const int32_t exp = detail::ExpOf(r), pred = detail::PredOf(r);
+        const bool hasPred = pred >= 0 && pred < NCls;
+        if (r.Conf < thrdKey && hasPred) {
             const int32_t FN = TPFN - TP;
             const int32_t TN = count - TP - FP - FN;
             if (TN + FP > 0) SP = static_cast<double>(static_cast<long double>(TN) / (TN + FP));
@@ -88,21 +64,103 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
             line += ';';
             line += thrdText;
             SLROC.push_back(std::move(line));
-            THRD = score;
+            thrdKey = r.Conf;
+            THRD = score(r);
             thrdText = common::FloatToStr(THRD);
         }
-        if (r->Exp != Cls)
+        if (exp != Cls)
             ++FP;
-        else if (hasPred(r))
+        else if (hasPred)
             ++TP;
     }
     AUC += (1 - SPTMP) * SE;
     SLROC.push_back("1;1;" + thrdText);
+    return AUC;
+}
 
-    // Negation only flips the sign, so every stored confidence comes back exactly.
-    for (const auto& item : FItems)
-        if (PredOf(item.get()) != Cls) ConfOf(item.get()) = -ConfOf(item.get());
-    Sort(ClsDataCompare);
+} // namespace
+
+double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
+    using namespace detail;
+    SLROC.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
+    const std::size_t n = FCount;
+    FKeysInOrder = false;
+    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
+
+    // The score is the confidence, counted against Cls when another class (or none) was
+    // predicted. The stored confidences stay as they are: the keys carry the scores.
+    // Positives are the records of Cls that have a prediction; one of Cls without a prediction
+    // is neither a positive nor ever counted in TP, so TP never exceeds TPFN.
+    const auto at = [this](std::size_t k) {
+        const std::size_t m = static_cast<std::size_t>(FPredIDs[k]);
+        if (m >= FNPredsPer || m >= FNConfsPer) common::ThrowListIndex(FPredIDs[k]);
+        return m * FCap + k;
+    };
+    const auto scoreOf = [this, Cls](std::size_t a) {
+        return FPreds[a] != Cls ? -FConfs[a] : FConfs[a];
+    };
+    int32_t TPFN = 0;
+    auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
+    bool fits = true;
+    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) {
+            const std::size_t k2 = FOrder[i + ahead];
+            __builtin_prefetch(FPredIDs.data() + k2);
+            __builtin_prefetch(FExps.data() + k2);
+        }
+        if (i + ahead / 2 < n) {
+            const std::size_t k2 = FOrder[i + ahead / 2];
+            const std::size_t a2 = static_cast<std::size_t>(FPredIDs[k2]) * FCap + k2;
+            __builtin_prefetch(FConfs.data() + a2);
+            __builtin_prefetch(FPreds.data() + a2);
+        }
+        const std::size_t k = FOrder[i];
+        const std::size_t a = at(k);
+        const int32_t e = FExps[k], p = FPreds[a];
+        const double s = scoreOf(a);
+        if (e == Cls && p >= 0 && p < FNCls) ++TPFN;
+        fits = fits && Packable(e) && Packable(p) && s == s;
+        if (fits) fast[i] = {OrderBits(s), PackClasses(e, p), static_cast<uint32_t>(k)};
+    }
+    if (n == 0) common::ThrowListIndex(0); // nothing was scored
+
+    double AUC;
+    if (fits) {
+        SortByConf(fast, static_cast<int64_t>(n));
+        AUC = Scan(
+            fast, n, Cls, FNCls, TPFN,
+            [&](const FastKey& r) {
+                // A zero keeps its sign in the record only.
+                return r.Conf != kZeroBits ? FromOrderBits(r.Conf)
+                                           : scoreOf(static_cast<std::size_t>(FPredIDs[r.Rec]) * FCap + r.Rec);
+            },
+            SLROC);
+        // Back to the confidences, and the list sort by ClsDataCompare from the order by score.
+        for (std::size_t i = 0; i < n; ++i)
+            if (PredOf(fast[i]) != Cls) fast[i].Conf = NegatedOrderBits(fast[i].Conf);
+        FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            FOrder[i] = fast[i].Rec;
+        FKeysInOrder = true;
+    } else {
+        if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
+        auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t k = FOrder[i];
+            const std::size_t a = at(k);
+            wide[i] = {scoreOf(a), FExps[k], FPreds[a], static_cast<uint32_t>(k)};
+        }
+        SortByConf(wide, static_cast<int64_t>(n));
+        AUC = Scan(
+            wide, n, Cls, FNCls, TPFN, [](const WideKey& r) { return r.Conf; }, SLROC);
+        // Negation only flips the sign, so every confidence comes back exactly.
+        for (std::size_t i = 0; i < n; ++i)
+            if (wide[i].Pred != Cls) wide[i].Conf = -wide[i].Conf;
+        FLastSortLiteral = SortByData(wide, static_cast<int64_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            FOrder[i] = wide[i].Rec;
+    }
     return AUC;
 }
 

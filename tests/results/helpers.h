@@ -20,12 +20,12 @@ struct Rec {
 
 inline void AddRecords(TClsTbl& t, const std::vector<Rec>& recs) {
     for (const Rec& r : recs) {
-        auto d = std::make_unique<TClsData>();
-        d->ID = r.ID;
-        d->Exp = r.Exp;
-        d->Preds = r.Preds;
-        d->Confidence = r.Conf;
-        t.Add(std::move(d));
+        TClsData d;
+        d.ID = r.ID;
+        d.Exp = r.Exp;
+        d.Preds = r.Preds;
+        d.Confidence = r.Conf;
+        t.Add(d);
     }
 }
 

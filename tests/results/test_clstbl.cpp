@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace results {
 namespace {
 
@@ -136,6 +138,41 @@ TEST(ClsTbl, SortFollowsTheQuicksortStepsOnManyEqualKeys) {
         for (const auto& p : ref)
             expected.push_back(p.second);
         ASSERT_EQ(Ids(t), expected) << "round " << round;
+    }
+}
+
+// Shapes of ordinary data that nest deep for this pivot rule still sort by the literal steps.
+TEST(ClsTbl, ShapedCellsSortByTheQuicksortSteps) {
+    // One cell of 200 records whose confidences rise and then fall in file order.
+    std::vector<Rec> recs;
+    for (int i = 0; i < 200; ++i)
+        recs.push_back({i + 1, 0, {0}, {(i < 100 ? i : 199 - i) / 100.0}});
+    TClsTbl t;
+    Load(t, 2, 1, recs);
+    EXPECT_EQ(t.Items(0)->ID, 200);
+
+    const int n = 4000;
+    const std::vector<std::function<int(int)>> shapes = {
+        [](int i) { return i < n / 2 ? i / 2 : (n - 1 - i) / 2; }, // rising then falling
+        [](int i) { return i < n / 2 ? n / 2 - i : i - n / 2; },   // falling then rising
+        [](int i) { return i / 3; },                               // sorted, with ties
+        [](int i) { return (n - i) / 3; },                         // reversed, with ties
+        [](int i) { return i % 64; },                              // saw teeth
+    };
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        std::vector<std::pair<int, int>> ref;
+        std::vector<Rec> rs;
+        for (int i = 0; i < n; ++i) {
+            const int k = shapes[s](i);
+            ref.push_back({k, i + 1});
+            rs.push_back({i + 1, 0, {0}, {k / 1000.0}});
+        }
+        ReferenceSort(ref, 0, n - 1);
+        Load(t, 2, 1, rs);
+        std::vector<int32_t> expected;
+        for (const auto& p : ref)
+            expected.push_back(p.second);
+        EXPECT_EQ(Ids(t), expected) << "shape " << s;
     }
 }
 
@@ -291,12 +328,33 @@ TEST(ClsTbl, FillClsPrdsRefusesWhatHasNoCell) {
             EXPECT_EQ(c.Pop, 0);
 }
 
+// Records added one by one keep every model's values while the table makes room.
+TEST(ClsTbl, AddedRecordsKeepTheirValues) {
+    TClsTbl t;
+    std::vector<Rec> recs;
+    for (int i = 0; i < 100; ++i)
+        recs.push_back({i + 1, i % 2, {i % 3, (i + 1) % 3, 2}, {i / 100.0, 0.5, -i / 10.0}});
+    AddRecords(t, recs);
+    ASSERT_EQ(t.Count(), 100);
+    for (int32_t i = 0; i < 100; ++i) {
+        const PTClsData r = t.Items(i);
+        EXPECT_EQ(r->ID, recs[i].ID);
+        EXPECT_EQ(r->Exp, recs[i].Exp);
+        EXPECT_EQ(r->Preds, recs[i].Preds);
+        EXPECT_EQ(r->Confidence, recs[i].Conf);
+    }
+    // A record of another number of models cannot join them.
+    EXPECT_EQ(MessageOf<common::EListError>([&] { AddRecords(t, {{101, 0, {0}, {0.5}}}); }),
+              "Every record holds as many models as the first: 3, not 1");
+    EXPECT_EQ(t.Count(), 100);
+}
+
 TEST(ClsTbl, SortOnAModelThatDoesNotExist) {
     TClsTbl t;
     Load(t, 2, 1, kFive);
     EXPECT_EQ(MessageOf<common::EListError>([&] { t.SortOn(1); }), "List index (1) out of bounds");
     EXPECT_EQ(t.FPredID, 0);
-    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Add(std::make_unique<TClsData>()); }),
+    EXPECT_EQ(MessageOf<common::EListError>([&] { t.Add(TClsData{}); }),
               "List index (0) out of bounds");
 }
 

@@ -1,8 +1,15 @@
 #include "errors.h"
 #include "helpers.h"
+#include "numtext.h"
 #include "unitclstbl.h"
+#include "unitclstbl_numbers.h"
+#include "unitclstbl_read.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <type_traits>
 
 namespace results {
 namespace {
@@ -22,11 +29,11 @@ TEST(ReadTxt, ExampleFileForEveryModel) {
     ASSERT_EQ(t.Count(), 3);
     EXPECT_EQ(Ids(t), (std::vector<int32_t>{1, 3, 2}));
 
-    const TClsData* r1 = t.Items(0);
+    const PTClsData r1 = t.Items(0);
     EXPECT_EQ(r1->Exp, 0);
     EXPECT_EQ(r1->Preds, (TAofI{0, 1, 2}));
     EXPECT_EQ(r1->Confidence, (TAofD{0.95, 0.6, 0.0}));
-    const TClsData* r3 = t.Items(1);
+    const PTClsData r3 = t.Items(1);
     EXPECT_EQ(r3->Preds, (TAofI{0, 1, 1}));
     EXPECT_EQ(r3->Confidence, (TAofD{1.0, 1.0, 1.0}));
     EXPECT_EQ(t.Items(2)->Confidence, (TAofD{0.8, 0.7, 0.55}));
@@ -205,6 +212,99 @@ TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {
                  common::EConvertError);
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(MessageOf<common::EListError>([&] { t.NextPred(); }), "List index (0) out of bounds");
+}
+
+} // namespace
+} // namespace results
+
+namespace results {
+namespace {
+
+// The reader's own number parsing gives what the text layer gives, bit for bit, error
+// messages included.
+TEST(ReadTxt, NumbersReadAsTheTextLayerReadsThem) {
+    std::vector<std::string> texts = {"",           "-",           "+",          ".",           "1.",
+                                      ".5",         "+.5",         "-0",         "-0.0",        "0.000",
+                                      "1e5",        "1E-3",        "0x1F",       "$1F",         "%101",
+                                      "&17",        "1,5",         "?",          "2147483647",  "-2147483648",
+                                      "2147483648", "999999999",   "-999999999", "1000000000",  "0000000000012",
+                                      "1..2",       "1.2.3",       "-.",         "9999999999999999999",
+                                      "18446744073709551616",      "0.1234567890123456789",   "12345678901234567890.5"};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 22);
+        const int point = static_cast<int>(rng() % static_cast<uint64_t>(digits + 2)) - 1;
+        std::string s = rng() % 4 == 0 ? "-" : rng() % 8 == 0 ? "+" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) s += '.';
+            // Many zeros and nines make ties and carries.
+            const uint64_t k = rng() % 12;
+            s += static_cast<char>(k >= 10 ? (k == 10 ? '0' : '9') : '0' + static_cast<char>(k));
+        }
+        if (point == digits) s += '.';
+        texts.push_back(s);
+    }
+    const std::size_t integersToo = texts.size();
+    // Every decimal of four and five places below 1, and many of six and seven with integer
+    // parts: a few of them lie next to a midpoint between two doubles.
+    for (int f = 4; f <= 5; ++f)
+        for (int m = 0; m < (f == 4 ? 10000 : 100000); ++m) {
+            std::string d = std::to_string(m);
+            texts.push_back("0." + std::string(static_cast<std::size_t>(f) - d.size(), '0') + d);
+        }
+    for (int i = 0; i < 100000; ++i) {
+        const int f = 6 + static_cast<int>(rng() % 2);
+        std::string d = std::to_string(rng() % (f == 6 ? 1000000 : 10000000));
+        texts.push_back(std::to_string(rng() % 1000) + "." + std::string(static_cast<std::size_t>(f) - d.size(), '0') + d);
+    }
+    // Decimals next to the midpoint between two doubles, where rounding twice can differ
+    // from rounding once.
+    for (int i = 0; i < 20000; ++i) {
+        using U = unsigned __int128;
+        const uint64_t Q = (uint64_t{1} << 52) | (rng() & ((uint64_t{1} << 52) - 1));
+        const int s = 53 + static_cast<int>(rng() % 40);
+        const int f = 15 + static_cast<int>(rng() % 5);
+        U ten = 1;
+        for (int k = 0; k < f; ++k)
+            ten *= 10;
+        const U twice = (static_cast<U>(2 * Q + 1) * ten) >> s; // mid * 10^f, twice
+        U n = (twice + 1) / 2 + static_cast<U>(rng() % 3) - 1;
+        std::string digits;
+        for (int k = 0; k < f; ++k, n /= 10)
+            digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+        texts.push_back("0." + digits);
+    }
+    const auto outcome = [](auto parse, const std::string& s) -> std::string {
+        try {
+            const auto v = parse(s);
+            if constexpr (std::is_same_v<decltype(v), const double>)
+                return "value " + std::to_string(std::bit_cast<uint64_t>(v));
+            else
+                return "value " + std::to_string(v);
+        } catch (const common::EConvertError& e) {
+            return e.what();
+        }
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& s = texts[i];
+        // Also inside a buffer that can be read on beyond the field.
+        const std::string buffer = s + std::string(40, '7');
+        const auto inBuffer = [&buffer](const std::string& x) {
+            return detail::ParseFloat(std::string_view(buffer.data(), x.size()), buffer.data() + buffer.size());
+        };
+        if (i >= integersToo) {
+            const uint64_t expected = std::bit_cast<uint64_t>(common::StrToFloat(s));
+            ASSERT_EQ(std::bit_cast<uint64_t>(detail::ParseFloat(s)), expected) << s;
+            ASSERT_EQ(std::bit_cast<uint64_t>(inBuffer(s)), expected) << s;
+            continue;
+        }
+        const std::string expected = outcome([](const std::string& x) { return common::StrToFloat(x); }, s);
+        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseFloat(x); }, s), expected) << s;
+        ASSERT_EQ(outcome(inBuffer, s), expected) << s;
+        ASSERT_EQ(outcome([](const std::string& x) { return detail::ParseInt(x); }, s),
+                  outcome([](const std::string& x) { return common::StrToInt(x); }, s))
+            << s;
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ Snapshot Take(const TClsTbl& t) {
         }
     }
     for (int32_t i = 0; i < t.Count(); ++i) {
-        const TClsData* r = t.Items(i);
+        const PTClsData r = t.Items(i);
         s.confs[static_cast<std::size_t>(r->ID - 1)] = {r->ID,
                                                         r->Confidence[static_cast<std::size_t>(r->PredID)]};
     }
