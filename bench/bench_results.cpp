@@ -240,8 +240,9 @@ void BM_HostileSort(benchmark::State& state) {
 
 void ReleaseTable() {
     gTable.reset();
-    gHeapModel1.clear();
-    gHeap.clear();
+    // clear() would keep the two arrays of a million pointers.
+    decltype(gHeapModel1)().swap(gHeapModel1);
+    decltype(gHeap)().swap(gHeap);
     TrimHeap();
 }
 
