@@ -1,4 +1,5 @@
 // Column-title reports with their ROC files, model switching and the majority vote.
+#include "../full_disk.h"
 #include "Application.h"
 #include "MolDraw.h"
 #include "QtDialogs.h"
@@ -7,9 +8,7 @@
 
 #include <QSignalSpy>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace window_test;
 
@@ -34,25 +33,6 @@ bool Exists(const std::string& p) {
     return std::filesystem::exists(p);
 }
 
-// Files of this process cannot grow beyond `bytes` while it lives, as on a full disk.
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 
