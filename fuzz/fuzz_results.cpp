@@ -210,12 +210,15 @@ std::vector<Key> Keys(const TClsTbl& t) {
     keys.reserve(static_cast<std::size_t>(t.Count()));
     for (int32_t i = 0; i < t.Count(); ++i) {
         const results::PTClsData r = t.Items(i);
-        keys.push_back({r->Exp, PredOf(r), std::bit_cast<uint64_t>(ConfOf(r))});
+        // -0.0 and 0.0 are one key: records holding them may trade places as equal keys do.
+        const double c = ConfOf(r) == 0 ? 0.0 : ConfOf(r);
+        keys.push_back({r->Exp, PredOf(r), std::bit_cast<uint64_t>(c)});
     }
     return keys;
 }
 
-// ROC of every class; it must give back the order and every confidence bit for bit.
+// ROC of every class; it must give back the order of the keys, and (checked against the plain
+// model) every record's confidence bit for bit.
 void Rocs(TClsTbl& t, Budget& b, Model& model) {
     for (int32_t c = 0; c < t.FNCls; ++c) {
         if (!b.Take(2 * SortCost(t) + 3 * int64_t{t.Count()} + 4)) break;
