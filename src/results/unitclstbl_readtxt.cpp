@@ -11,7 +11,9 @@
 #include <bit>
 #include <string_view>
 
-#ifdef __SSE2__
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -113,12 +115,13 @@ struct PlainTarget {
 // field's digits.
 constexpr std::ptrdiff_t kShortReadable = 72;
 
-// The line that starts at p when it ends at CR or LF within 64 bytes, its fields found from
-// masks of all its bytes at once, so that no field waits for the one before it to be scanned.
-// Integers of up to eight digits, and up to eight digits on either side of a decimal point.
-// `size` is the line's size when it ends within the 64 bytes, else 0.
-bool ShortLine(const char* p, const PlainTarget& t, std::size_t& size, int32_t& id, int32_t& exp) {
+// The classes of 64 bytes, a bit per byte.
+struct LineMasks {
     uint64_t blank = 0, digit = 0, dot = 0, quest = 0, end = 0;
+};
+
+inline LineMasks Classify(const char* p) {
+    LineMasks c;
     for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -126,12 +129,23 @@ bool ShortLine(const char* p, const PlainTarget& t, std::size_t& size, int32_t& 
         const auto bits = [k](__m128i x) {
             return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << (16 * k);
         };
-        blank |= bits(_mm_cmpeq_epi8(_mm_max_epu8(v, space), space));
-        digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
-        dot |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-        quest |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')));
-        end |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        c.blank |= bits(_mm_cmpeq_epi8(_mm_max_epu8(v, space), space));
+        c.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
+        c.dot |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+        c.quest |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')));
+        c.end |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
     }
+    return c;
+}
+
+// The line that starts at p when it ends at CR or LF within 64 bytes, its fields found from
+// masks of all its bytes at once, so that no field waits for the one before it to be scanned.
+// Integers of up to eight digits, and up to eight digits on either side of a decimal point.
+// `size` is the line's size when it ends within the 64 bytes, else 0.
+[[gnu::always_inline]] inline bool ShortLineOf(const char* p, const LineMasks& c, const PlainTarget& t,
+                                               std::size_t& size, int32_t& id, int32_t& exp) {
+    const uint64_t blank = c.blank, digit = c.digit, end = c.end;
+    uint64_t dot = c.dot, quest = c.quest;
     size = 0;
     if (end == 0) return false;
     const int len = std::countr_zero(end);
@@ -208,11 +222,53 @@ bool ShortLine(const char* p, const PlainTarget& t, std::size_t& size, int32_t& 
     }
     if (starts != 0) return false; // fields after the confidences
     // Every field sound: the conversions, independent of each other.
+    double values[15];
+    numbers::Decimals(mantissas, fractions, values, m);
     for (std::size_t j = 0; j < m; ++j) {
         t.preds[j * t.cap] = preds[j];
-        t.confs[j * t.cap] = preds[j] == t.n ? 0.0 : numbers::Decimal(mantissas[j], fractions[j], false);
+        t.confs[j * t.cap] = preds[j] == t.n ? 0.0 : values[j];
     }
     return true;
+}
+
+bool ShortLine(const char* p, const PlainTarget& t, std::size_t& size, int32_t& id, int32_t& exp) {
+    return ShortLineOf(p, Classify(p), t, size, id, exp);
+}
+
+#if defined(__x86_64__)
+// The same with 32-byte compares and the bit instructions, where the processor has them.
+__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))) bool ShortLineAvx2(const char* p, const PlainTarget& t,
+                                                                        std::size_t& size, int32_t& id,
+                                                                        int32_t& exp) {
+    LineMasks c;
+    for (int k = 0; k < 2; ++k) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+        const __m256i d = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+        const __m256i space = _mm256_set1_epi8(32);
+        const auto bits = [k](__m256i x) __attribute__((target("avx2"))) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(x))) << (32 * k);
+        };
+        c.blank |= bits(_mm256_cmpeq_epi8(_mm256_max_epu8(v, space), space));
+        c.digit |= bits(_mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d));
+        c.dot |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('.')));
+        c.quest |= bits(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('?')));
+        c.end |= bits(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')),
+                                      _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+    }
+    return ShortLineOf(p, c, t, size, id, exp);
+}
+#endif
+
+using ShortLineFn = bool (*)(const char*, const PlainTarget&, std::size_t&, int32_t&, int32_t&);
+
+ShortLineFn ShortLineReader() {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("lzcnt");
+    if (wide) return ShortLineAvx2;
+#endif
+    return ShortLine;
 }
 #endif
 
@@ -362,6 +418,9 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
     // Where the line after the last one read starts, when it is known: plain lines are taken
     // from there, each found and read in the same pass over its bytes.
     const char* next = nullptr;
+#ifdef __SSE2__
+    const ShortLineFn shortLine = ShortLineReader();
+#endif
     const auto commit = [this](std::size_t k, int32_t id, int32_t exp) {
         FIDs[k] = id;
         FPredIDs[k] = 0;
@@ -378,7 +437,7 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
 #ifdef __SSE2__
         if (plainDue && next != nullptr && bufferEnd - next >= kShortReadable) {
             std::size_t size;
-            if (ShortLine(next, target, size, id, exp)) {
+            if (shortLine(next, target, size, id, exp)) {
                 commit(FCount, id, exp);
                 // The line ends at CR LF, LF or CR (which ShortLine found in readable bytes).
                 next += size + (next[size] == '\r' && next[size + 1] == '\n' ? 2 : 1);

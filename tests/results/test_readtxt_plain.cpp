@@ -5,9 +5,12 @@
 #include "errors.h"
 #include "helpers.h"
 #include "unitclstbl.h"
+#include "unitclstbl_numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -233,6 +236,54 @@ TEST(ReadTxtPlain, RandomLinesAsTheGeneralPathReadsThem) {
         ++files;
     }
     EXPECT_GT(files, 100);
+}
+
+} // namespace
+} // namespace results
+
+namespace results {
+namespace {
+
+// Confidences are converted two at a time; each must be what Decimal gives alone, also next
+// to a midpoint between two doubles, at powers of two and where the pair mixes both.
+TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
+    std::mt19937_64 rng(5);
+    std::vector<uint64_t> m;
+    std::vector<int> f;
+    const auto twice = [](uint64_t digits, int fraction) {
+        return fraction == 7 && static_cast<double>(static_cast<int64_t>(digits)) / 1e7 !=
+                                    static_cast<double>(static_cast<long double>(digits) / 1e7L);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int fraction = i % 2 == 0 ? 7 : static_cast<int>(rng() % 10);
+        const uint64_t digits = i % 2 == 0 ? rng() % 1000000000000000ull : rng() % 10000000;
+        // Quotients that extended precision rounds onto a midpoint, so rounding twice differs.
+        if (twice(digits, fraction) || i % 20 == 1) {
+            m.push_back(digits);
+            f.push_back(fraction);
+        }
+    }
+    for (int fraction = 0; fraction <= 9; ++fraction)
+        for (const uint64_t digits : {uint64_t{0}, uint64_t{5}, uint64_t{25}, uint64_t{125}, uint64_t{1000000},
+                                      (uint64_t{1} << 53) - 1, uint64_t{1} << 53, ~uint64_t{0} >> 1}) {
+            m.push_back(digits);
+            f.push_back(fraction);
+        }
+    std::size_t twiceSeen = 0;
+    for (std::size_t i = 0; i < m.size(); ++i)
+        twiceSeen += twice(m[i], f[i]);
+    EXPECT_GT(twiceSeen, 20u);
+    std::shuffle(m.begin(), m.end(), std::mt19937_64(1));
+    std::shuffle(f.begin(), f.end(), std::mt19937_64(1)); // the same order for both
+    std::vector<double> out(m.size());
+    detail::numbers::Decimals(m.data(), f.data(), out.data(), m.size());
+    for (std::size_t i = 0; i < m.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i], f[i], false)))
+            << m[i] << " / 10^" << f[i];
+    // An odd count leaves one alone.
+    detail::numbers::Decimals(m.data() + 1, f.data() + 1, out.data(), 3);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i + 1], f[i + 1], false)));
 }
 
 } // namespace
