@@ -126,7 +126,7 @@ inline void Decimals(const uint64_t* m, const int* f, double* out, std::size_t c
 }
 
 // The number of up to eight digits at p (any bytes may follow them).
-inline uint64_t EightDigits(const char* p, int k) {
+[[gnu::always_inline]] inline uint64_t EightDigits(const char* p, int k) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     v <<= 8 * (8 - k); // the missing leading digits read as zeros
