@@ -102,7 +102,8 @@ inline void Decimals(const uint64_t* m, const int* f, double* out, std::size_t c
             // Lanes whose q is no power of two and whose exponent is above 53 (e below 2^11).
             const __m128i z = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
             const __m128i power = _mm_and_si128(z, _mm_shuffle_epi32(z, _MM_SHUFFLE(2, 3, 0, 1)));
-            const __m128i above = _mm_shuffle_epi32(_mm_cmpgt_epi32(e, _mm_set1_epi32(53)), _MM_SHUFFLE(2, 2, 0, 0));
+            const __m128i above =
+                _mm_shuffle_epi32(_mm_cmpgt_epi32(e, _mm_set1_epi32(53)), _MM_SHUFFLE(2, 2, 0, 0));
             const __m128d split = _mm_mul_pd(q, _mm_set1_pd(134217729.0));
             const __m128d hi = _mm_sub_pd(split, _mm_sub_pd(split, q));
             const __m128d lo = _mm_sub_pd(q, hi);

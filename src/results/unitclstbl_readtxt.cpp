@@ -133,7 +133,8 @@ inline LineMasks Classify(const char* p) {
         c.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d));
         c.dot |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
         c.quest |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')));
-        c.end |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        c.end |= bits(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
     }
     return c;
 }
@@ -237,9 +238,8 @@ bool ShortLine(const char* p, const PlainTarget& t, std::size_t& size, int32_t& 
 
 #if defined(__x86_64__)
 // The same with 32-byte compares and the bit instructions, where the processor has them.
-__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))) bool ShortLineAvx2(const char* p, const PlainTarget& t,
-                                                                        std::size_t& size, int32_t& id,
-                                                                        int32_t& exp) {
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) bool
+ShortLineAvx2(const char* p, const PlainTarget& t, std::size_t& size, int32_t& id, int32_t& exp) {
     LineMasks c;
     for (int k = 0; k < 2; ++k) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -264,8 +264,7 @@ using ShortLineFn = bool (*)(const char*, const PlainTarget&, std::size_t&, int3
 ShortLineFn ShortLineReader() {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("lzcnt");
+                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
     if (wide) return ShortLineAvx2;
 #endif
     return ShortLine;
@@ -347,8 +346,8 @@ class PlainLine {
         if (readEnd_ - p_ >= 32) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
             const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-            const auto digit =
-                static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t)));
+            const auto digit = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t)));
             const auto dot = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
             const int len = std::countr_zero(~(digit | dot)); // at most 16
             const uint32_t dots = dot & ((1u << len) - 1);
@@ -414,7 +413,6 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
                at <= reinterpret_cast<std::uintptr_t>(bufferEnd);
     };
 
-    const char* const bufferStart = lines.Buffer().data();
     // Where the line after the last one read starts, when it is known: plain lines are taken
     // from there, each found and read in the same pass over its bytes.
     const char* next = nullptr;
@@ -432,7 +430,8 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
         const int64_t lineNo = i + 1;
         // Past the first record the model and class counts stay as they are.
         const bool plainDue = dataSeen && FCount < FCap;
-        const PlainTarget target{static_cast<std::size_t>(FNPred), FNCls, PredsOf(FCount), ConfsOf(FCount), FCap};
+        const PlainTarget target{static_cast<std::size_t>(FNPred), FNCls, PredsOf(FCount), ConfsOf(FCount),
+                                 FCap};
         int32_t id, exp;
 #ifdef __SSE2__
         if (plainDue && next != nullptr && bufferEnd - next >= kShortReadable) {
@@ -446,13 +445,11 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
         }
 #endif
         const std::string_view line = lines.LineAt(i);
-        {
-            const std::size_t after = static_cast<std::size_t>(line.data() - bufferStart) + line.size();
-            const std::size_t total = lines.Buffer().size();
-            next = after >= total ? nullptr
-                                  : bufferStart + after +
-                                        (bufferStart[after] == '\r' && after + 1 < total && bufferStart[after + 1] == '\n' ? 2 : 1);
-        }
+        next = line.data() + line.size(); // at the line's end: CR LF, LF, CR or the buffer's end
+        if (next == bufferEnd)
+            next = nullptr;
+        else
+            next += *next == '\r' && next + 1 < bufferEnd && next[1] == '\n' ? 2 : 1;
         if (plainDue && PlainLine(line, bufferEnd).Read(target, id, exp)) {
             commit(FCount, id, exp);
             continue;

@@ -264,8 +264,9 @@ TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
         }
     }
     for (int fraction = 0; fraction <= 9; ++fraction)
-        for (const uint64_t digits : {uint64_t{0}, uint64_t{5}, uint64_t{25}, uint64_t{125}, uint64_t{1000000},
-                                      (uint64_t{1} << 53) - 1, uint64_t{1} << 53, ~uint64_t{0} >> 1}) {
+        for (const uint64_t digits : {uint64_t{0}, uint64_t{5}, uint64_t{25}, uint64_t{125},
+                                      uint64_t{1000000}, (uint64_t{1} << 53) - 1, uint64_t{1} << 53,
+                                      ~uint64_t{0} >> 1}) {
             m.push_back(digits);
             f.push_back(fraction);
         }
@@ -276,14 +277,16 @@ TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
     std::shuffle(m.begin(), m.end(), std::mt19937_64(1));
     std::shuffle(f.begin(), f.end(), std::mt19937_64(1)); // the same order for both
     std::vector<double> out(m.size());
+    const auto alone = [&](std::size_t i) {
+        return std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i], f[i], false));
+    };
     detail::numbers::Decimals(m.data(), f.data(), out.data(), m.size());
     for (std::size_t i = 0; i < m.size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i], f[i], false)))
-            << m[i] << " / 10^" << f[i];
+        ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i)) << m[i] << " / 10^" << f[i];
     // An odd count leaves one alone.
     detail::numbers::Decimals(m.data() + 1, f.data() + 1, out.data(), 3);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i + 1], f[i + 1], false)));
+        EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i + 1));
 }
 
 } // namespace
