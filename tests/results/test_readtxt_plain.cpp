@@ -244,6 +244,7 @@ TEST(ReadTxtPlain, RandomLinesAsTheGeneralPathReadsThem) {
 namespace results {
 namespace {
 
+#ifdef __SSE2__
 // Confidences are converted two at a time; each must be what Decimal gives alone, also next
 // to a midpoint between two doubles, at powers of two and where the pair mixes both.
 TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
@@ -288,6 +289,7 @@ TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i + 1));
 }
+#endif
 
 } // namespace
 } // namespace results
