@@ -85,8 +85,49 @@ inline double Decimal(uint64_t mantissa, int fraction, bool negative) {
 }
 
 #ifdef __SSE2__
+// Decimal(m[k], f[k], false) for k < count, two at a time: each pair of quotients by the steps
+// of QuotientRoundedOnce on both lanes at once, a lane it does not settle by Decimal alone.
+inline void Decimals(const uint64_t* m, const int* f, double* out, std::size_t count) {
+    std::size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const bool fit0 = f[k] > 0 && f[k] <= 7 && m[k] != 0 && m[k] < (uint64_t{1} << 53);
+        const bool fit1 = f[k + 1] > 0 && f[k + 1] <= 7 && m[k + 1] != 0 && m[k + 1] < (uint64_t{1} << 53);
+        if (fit0 && fit1) {
+            const __m128d ten = _mm_set_pd(kTenToD[f[k + 1]], kTenToD[f[k]]);
+            const __m128d md = _mm_set_pd(static_cast<double>(static_cast<int64_t>(m[k + 1])),
+                                          static_cast<double>(static_cast<int64_t>(m[k])));
+            const __m128d q = _mm_div_pd(md, ten);
+            const __m128i bits = _mm_castpd_si128(q);
+            const __m128i e = _mm_srli_epi64(bits, 52);
+            // Lanes whose q is no power of two and whose exponent is above 53 (e below 2^11).
+            const __m128i z = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
+            const __m128i power = _mm_and_si128(z, _mm_shuffle_epi32(z, _MM_SHUFFLE(2, 3, 0, 1)));
+            const __m128i above =
+                _mm_shuffle_epi32(_mm_cmpgt_epi32(e, _mm_set1_epi32(53)), _MM_SHUFFLE(2, 2, 0, 0));
+            const __m128d split = _mm_mul_pd(q, _mm_set1_pd(134217729.0));
+            const __m128d hi = _mm_sub_pd(split, _mm_sub_pd(split, q));
+            const __m128d lo = _mm_sub_pd(q, hi);
+            const __m128d r = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(hi, ten), md), _mm_mul_pd(lo, ten));
+            const __m128d half =
+                _mm_mul_pd(_mm_castsi128_pd(_mm_slli_epi64(_mm_sub_epi64(e, _mm_set1_epi64x(53)), 52)), ten);
+            const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+            const __m128d away = _mm_and_pd(_mm_sub_pd(half, _mm_and_pd(r, abs)), abs);
+            const __m128d sound = _mm_cmpgt_pd(away, _mm_mul_pd(half, _mm_set1_pd(1.0 / 2048)));
+            const int settled = _mm_movemask_pd(sound) & _mm_movemask_pd(_mm_castsi128_pd(above)) &
+                                ~_mm_movemask_pd(_mm_castsi128_pd(power));
+            _mm_storeu_pd(out + k, q);
+            if ((settled & 1) == 0) out[k] = Decimal(m[k], f[k], false);
+            if ((settled & 2) == 0) out[k + 1] = Decimal(m[k + 1], f[k + 1], false);
+        } else {
+            out[k] = Decimal(m[k], f[k], false);
+            out[k + 1] = Decimal(m[k + 1], f[k + 1], false);
+        }
+    }
+    if (k < count) out[k] = Decimal(m[k], f[k], false);
+}
+
 // The number of up to eight digits at p (any bytes may follow them).
-inline uint64_t EightDigits(const char* p, int k) {
+[[gnu::always_inline]] inline uint64_t EightDigits(const char* p, int k) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     v <<= 8 * (8 - k); // the missing leading digits read as zeros
