@@ -26,11 +26,11 @@ struct Split {
     int64_t I, J, comparisons;
 };
 
-// The outer steps: partitions by `split`, the left part first-come, the right part by the
-// loop. Pending parts wait on an explicit stack and the smaller part goes first, so no input
-// can exhaust the call stack; the parts are disjoint, so the order of handling them does not
-// change the result. Beyond the budget each pending part is finished by a stable merge sort
-// (its equal keys keep their order there) and the result is false.
+// The outer steps around `split`, which partitions one part. Pending parts wait on an explicit
+// stack and the smaller part goes first, so no input can exhaust the call stack; the parts are
+// disjoint, so the order of handling them does not change the result. Beyond the budget each
+// pending part is finished by a stable merge sort (its equal keys keep their order there) and
+// the result is false.
 template <class T, class SplitFn, class Less>
 bool Drive(T* items, int64_t n, SplitFn split, Less less, int64_t budget) {
     if (n < 2) return true;
@@ -93,6 +93,14 @@ Split ScalarSplit(T* items, int64_t L, int64_t R, Get& get, Gt& gt, Lt& lt) {
     return {I, J, comparisons};
 }
 
+// Where the literal scans ended, and their count of comparisons (see BlockSplit).
+inline Split Ended(int64_t L, int64_t R, int64_t i, int64_t j, int64_t ip, int64_t jp, bool exchanged) {
+    const int64_t Istop = exchanged ? i : std::min(i, jp), Jstop = exchanged ? j : std::max(j, ip);
+    const int64_t comparisons =
+        (Istop - L + 1 - (Istop >= R ? 1 : 0)) + (R - Jstop + 1 - (Jstop <= L ? 1 : 0));
+    return exchanged ? Split{i + 1, j - 1, comparisons} : Split{Istop, Jstop, comparisons};
+}
+
 // One partition of a[L..R] with the exchanges and the final I and J of the literal scans,
 // for a comparison that is a consistent order without side effects.
 //
@@ -109,12 +117,37 @@ Split ScalarSplit(T* items, int64_t L, int64_t R, Get& get, Gt& gt, Lt& lt) {
 template <class T, class Gt, class Lt>
 Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
     constexpr int64_t B = 64;
+    if (R - L == 1) {
+        // The scans stop at L and at R, or at L twice; either way two comparisons.
+        const T x = a[L], y = a[R];
+        const bool ex = !lt(x, y);
+        a[L] = ex ? y : x;
+        a[R] = ex ? x : y;
+        return {R, ex ? L : L - 1, 2};
+    }
+    if (R - L < 4) {
+        // Three or four items: the literal scans cost less than setting up the blocks.
+        const auto self = [](const T& k) -> const T& { return k; };
+        return ScalarSplit(a, L, R, self, gt, lt);
+    }
     const T P = a[(L + R) / 2];
     int64_t l = L, r = R;          // the next position each side has not classified
     int64_t ip = L - 1, jp = R + 1; // the last exchanged pair
     uint64_t lm = 0, rm = 0;       // stops: bit t of lm is position lb + t, bit t of rm is rt - t
     int64_t lb = 0, rt = 0;
-    int64_t Istop, Jstop, I, J;
+    if (R - L < B) {
+        // A small part: both sides classify all of it in one pass.
+        const int64_t m = R - L + 1;
+        const T* x = a + L;
+        for (int64_t t = 0; t < m; ++t) {
+            lm |= uint64_t{!gt(P, x[t])} << t;
+            rm |= uint64_t{!lt(P, x[t])} << (m - 1 - t);
+        }
+        lb = L;
+        l = R + 1;
+        rt = R;
+        r = L - 1;
+    }
     for (;;) {
         int64_t i = jp, j = ip; // where a scan ends that finds no stop of its own
         while (lm == 0 && l < jp) {
@@ -159,21 +192,10 @@ Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
             jp = j;
             continue;
         }
-        if (i <= j) { // the last exchange
-            std::swap(a[i], a[j]);
-            Istop = i;
-            Jstop = j;
-            I = i + 1;
-            J = j - 1;
-        } else { // the scans crossed: a stop taken from a block may lie beyond the other side's
-            Istop = I = std::min(i, jp);
-            Jstop = J = std::max(j, ip);
-        }
-        break;
+        const bool exchanged = i <= j; // else the scans crossed
+        if (exchanged) std::swap(a[i], a[j]);
+        return Ended(L, R, i, j, ip, jp, exchanged);
     }
-    const int64_t comparisons =
-        (Istop - L + 1 - (Istop >= R ? 1 : 0)) + (R - Jstop + 1 - (Jstop <= L ? 1 : 0));
-    return {I, J, comparisons};
 }
 
 } // namespace listsort_detail
