@@ -155,7 +155,7 @@ Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
             const T* x = a + l;
             uint64_t m = 0;
             if (s == B) {
-#pragma GCC unroll 16
+#pragma GCC unroll 64
                 for (int t = 0; t < B; ++t)
                     m |= uint64_t{!gt(P, x[t])} << t;
             } else {
@@ -172,7 +172,7 @@ Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
             const T* x = a + r;
             uint64_t m = 0;
             if (s == B) {
-#pragma GCC unroll 16
+#pragma GCC unroll 64
                 for (int t = 0; t < B; ++t)
                     m |= uint64_t{!lt(P, x[-t])} << t;
             } else {
@@ -185,11 +185,23 @@ Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
         }
         if (rm != 0) j = rt - std::countr_zero(rm);
         if (j - i >= 2) {
-            std::swap(a[i], a[j]);
-            lm &= lm - 1;
-            rm &= rm - 1;
-            ip = i;
-            jp = j;
+            // Exchanges until a side runs out of stops or the scans come close.
+            for (;;) {
+                std::swap(a[i], a[j]);
+                lm &= lm - 1;
+                rm &= rm - 1;
+                ip = i;
+                jp = j;
+                if (lm == 0 || rm == 0) break;
+                i = lb + std::countr_zero(lm);
+                j = rt - std::countr_zero(rm);
+                if (j - i < 2) break;
+            }
+            if (lm != 0 && rm != 0) {
+                const bool exchanged = i <= j;
+                if (exchanged) std::swap(a[i], a[j]);
+                return Ended(L, R, i, j, ip, jp, exchanged);
+            }
             continue;
         }
         const bool exchanged = i <= j; // else the scans crossed
