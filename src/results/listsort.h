@@ -3,6 +3,7 @@
 // (L + R) div 2, taken as the item itself and always passed as the first argument of the
 // comparison; the exact steps decide where equal keys end up.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -18,16 +19,20 @@ inline int64_t ListSortBudget(std::size_t n) {
     return int64_t{100'000'000} + 4 * static_cast<int64_t>(n) * (log2n + 1);
 }
 
-// The steps over items[0..n-1]. `get` gives what stands for an item in a comparison (the
-// pivot is held as that, wherever an exchange moves its item); gt(P, x) is c(P, x) > 0 and
-// lt(P, x) is c(P, x) < 0. Returns false when the budget ran out: the parts still pending
-// were then each sorted by a stable merge sort (their equal keys keep their order there).
-//
-// Pending parts wait on an explicit stack and the smaller part goes first, so no input can
-// exhaust the call stack; the parts are disjoint, so the order of handling them does not
-// change the result.
-template <class T, class Get, class Gt, class Lt>
-bool ListQuickSortSteps(T* items, int64_t n, Get get, Gt gt, Lt lt, int64_t budget) {
+namespace listsort_detail {
+
+// Where one partition left the scans, and how many comparisons its literal steps make.
+struct Split {
+    int64_t I, J, comparisons;
+};
+
+// The outer steps around `split`, which partitions one part. Pending parts wait on an explicit
+// stack and the smaller part goes first, so no input can exhaust the call stack; the parts are
+// disjoint, so the order of handling them does not change the result. Beyond the budget each
+// pending part is finished by a stable merge sort (its equal keys keep their order there) and
+// the result is false.
+template <class T, class SplitFn, class Less>
+bool Drive(T* items, int64_t n, SplitFn split, Less less, int64_t budget) {
     if (n < 2) return true;
     struct Range {
         int64_t L, R;
@@ -41,24 +46,12 @@ bool ListQuickSortSteps(T* items, int64_t n, Get get, Gt gt, Lt lt, int64_t budg
         while (L < R) {
             if (comparisons > budget) {
                 literal = false;
-                std::stable_sort(items + L, items + R + 1,
-                                 [&](const T& a, const T& b) { return lt(get(a), get(b)); });
+                std::stable_sort(items + L, items + R + 1, less);
                 break;
             }
-            int64_t I = L, J = R;
-            const auto P = get(items[(L + R) / 2]);
-            do {
-                // The bounds only matter for a comparison that is not a consistent order.
-                while (I < R && (++comparisons, gt(P, get(items[I]))))
-                    ++I;
-                while (J > L && (++comparisons, lt(P, get(items[J]))))
-                    --J;
-                if (I <= J) {
-                    std::swap(items[I], items[J]);
-                    ++I;
-                    --J;
-                }
-            } while (I <= J);
+            const Split s = split(L, R);
+            comparisons += s.comparisons;
+            const int64_t I = s.I, J = s.J;
             const bool left = L < J, right = I < R;
             if (left && right) {
                 if (J - L < R - I) {
@@ -78,6 +71,166 @@ bool ListQuickSortSteps(T* items, int64_t n, Get get, Gt gt, Lt lt, int64_t budg
         }
     }
     return literal;
+}
+
+// One partition of items[L..R] by the literal scans.
+template <class T, class Get, class Gt, class Lt>
+Split ScalarSplit(T* items, int64_t L, int64_t R, Get& get, Gt& gt, Lt& lt) {
+    int64_t I = L, J = R, comparisons = 0;
+    const auto P = get(items[(L + R) / 2]);
+    do {
+        // The bounds only matter for a comparison that is not a consistent order.
+        while (I < R && (++comparisons, gt(P, get(items[I]))))
+            ++I;
+        while (J > L && (++comparisons, lt(P, get(items[J]))))
+            --J;
+        if (I <= J) {
+            std::swap(items[I], items[J]);
+            ++I;
+            --J;
+        }
+    } while (I <= J);
+    return {I, J, comparisons};
+}
+
+// Where the literal scans ended, and their count of comparisons (see BlockSplit).
+inline Split Ended(int64_t L, int64_t R, int64_t i, int64_t j, int64_t ip, int64_t jp, bool exchanged) {
+    const int64_t Istop = exchanged ? i : std::min(i, jp), Jstop = exchanged ? j : std::max(j, ip);
+    const int64_t comparisons =
+        (Istop - L + 1 - (Istop >= R ? 1 : 0)) + (R - Jstop + 1 - (Jstop <= L ? 1 : 0));
+    return exchanged ? Split{i + 1, j - 1, comparisons} : Split{Istop, Jstop, comparisons};
+}
+
+// One partition of a[L..R] with the exchanges and the final I and J of the literal scans,
+// for a comparison that is a consistent order without side effects.
+//
+// Why it may look ahead: the exchanges only touch the positions where the scans stopped, so
+// after k exchanges (i1 < ... < ik on the left, j1 > ... > jk on the right) every position
+// strictly between ik and jk still holds what it held at the start. The next upward scan stops
+// at the first position after ik whose item does not go before the pivot, or at jk (it holds
+// such an item now), whichever comes first; the downward scan likewise stops at the last such
+// position before jk, or at ik. So each side may classify its positions, a block at a time and
+// without branches, whenever it likes: a position already exchanged lies beyond the other
+// side's last stop and is never taken. The literal scans compare every position from L up to
+// the upward scan's last stop and from R down to the downward scan's, except where the bound
+// at R or L spares a comparison, so their count follows from where they ended.
+template <class T, class Gt, class Lt>
+Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
+    constexpr int64_t B = 64;
+    if (R - L == 1) {
+        // The scans stop at L and at R, or at L twice; either way two comparisons.
+        const T x = a[L], y = a[R];
+        const bool ex = !lt(x, y);
+        a[L] = ex ? y : x;
+        a[R] = ex ? x : y;
+        return {R, ex ? L : L - 1, 2};
+    }
+    if (R - L < 4) {
+        // Three or four items: the literal scans cost less than setting up the blocks.
+        const auto self = [](const T& k) -> const T& { return k; };
+        return ScalarSplit(a, L, R, self, gt, lt);
+    }
+    const T P = a[(L + R) / 2];
+    int64_t l = L, r = R;          // the next position each side has not classified
+    int64_t ip = L - 1, jp = R + 1; // the last exchanged pair
+    uint64_t lm = 0, rm = 0;       // stops: bit t of lm is position lb + t, bit t of rm is rt - t
+    int64_t lb = 0, rt = 0;
+    if (R - L < B) {
+        // A small part: both sides classify all of it in one pass.
+        const int64_t m = R - L + 1;
+        const T* x = a + L;
+        for (int64_t t = 0; t < m; ++t) {
+            lm |= uint64_t{!gt(P, x[t])} << t;
+            rm |= uint64_t{!lt(P, x[t])} << (m - 1 - t);
+        }
+        lb = L;
+        l = R + 1;
+        rt = R;
+        r = L - 1;
+    }
+    for (;;) {
+        int64_t i = jp, j = ip; // where a scan ends that finds no stop of its own
+        while (lm == 0 && l < jp) {
+            const int64_t s = std::min(B, jp - l);
+            const T* x = a + l;
+            uint64_t m = 0;
+            if (s == B) {
+#pragma GCC unroll 64
+                for (int t = 0; t < B; ++t)
+                    m |= uint64_t{!gt(P, x[t])} << t;
+            } else {
+                for (int64_t t = 0; t < s; ++t)
+                    m |= uint64_t{!gt(P, x[t])} << t;
+            }
+            lm = m;
+            lb = l;
+            l += s;
+        }
+        if (lm != 0) i = lb + std::countr_zero(lm);
+        while (rm == 0 && r > ip) {
+            const int64_t s = std::min(B, r - ip);
+            const T* x = a + r;
+            uint64_t m = 0;
+            if (s == B) {
+#pragma GCC unroll 64
+                for (int t = 0; t < B; ++t)
+                    m |= uint64_t{!lt(P, x[-t])} << t;
+            } else {
+                for (int64_t t = 0; t < s; ++t)
+                    m |= uint64_t{!lt(P, x[-t])} << t;
+            }
+            rm = m;
+            rt = r;
+            r -= s;
+        }
+        if (rm != 0) j = rt - std::countr_zero(rm);
+        if (j - i >= 2) {
+            // Exchanges until a side runs out of stops or the scans come close.
+            for (;;) {
+                std::swap(a[i], a[j]);
+                lm &= lm - 1;
+                rm &= rm - 1;
+                ip = i;
+                jp = j;
+                if (lm == 0 || rm == 0) break;
+                i = lb + std::countr_zero(lm);
+                j = rt - std::countr_zero(rm);
+                if (j - i < 2) break;
+            }
+            if (lm != 0 && rm != 0) {
+                const bool exchanged = i <= j;
+                if (exchanged) std::swap(a[i], a[j]);
+                return Ended(L, R, i, j, ip, jp, exchanged);
+            }
+            continue;
+        }
+        const bool exchanged = i <= j; // else the scans crossed
+        if (exchanged) std::swap(a[i], a[j]);
+        return Ended(L, R, i, j, ip, jp, exchanged);
+    }
+}
+
+} // namespace listsort_detail
+
+// The steps over items[0..n-1]. `get` gives what stands for an item in a comparison (the
+// pivot is held as that, wherever an exchange moves its item); gt(P, x) is c(P, x) > 0 and
+// lt(P, x) is c(P, x) < 0. Returns false when the budget ran out: the parts still pending
+// were then each sorted by a stable merge sort (their equal keys keep their order there).
+template <class T, class Get, class Gt, class Lt>
+bool ListQuickSortSteps(T* items, int64_t n, Get get, Gt gt, Lt lt, int64_t budget) {
+    return listsort_detail::Drive(
+        items, n, [&](int64_t L, int64_t R) { return listsort_detail::ScalarSplit(items, L, R, get, gt, lt); },
+        [&](const T& a, const T& b) { return lt(get(a), get(b)); }, budget);
+}
+
+// The same steps, the same exchanges and the same count of comparisons, over items that are
+// their own keys, for gt and lt that are a consistent order, cheap and free of side effects:
+// the scans run a block at a time without branches.
+template <class T, class Gt, class Lt>
+bool ListQuickSortBlocks(T* items, int64_t n, Gt gt, Lt lt, int64_t budget) {
+    return listsort_detail::Drive(
+        items, n, [&](int64_t L, int64_t R) { return listsort_detail::BlockSplit(items, L, R, gt, lt); },
+        [&](const T& a, const T& b) { return lt(a, b); }, budget);
 }
 
 // Sorts `items` by c(get(a), get(b)) (negative: a first) with the steps above.

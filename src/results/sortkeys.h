@@ -84,8 +84,8 @@ struct Self {
 
 // The list sort by ClsDataCompare over keys; false when it finished beyond its budget.
 inline bool SortByData(FastKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
+    return ListQuickSortBlocks(
+        k, n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
         [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); },
         ListSortBudget(static_cast<std::size_t>(n)));
 }
@@ -97,8 +97,8 @@ inline bool SortByData(WideKey* k, int64_t n) {
 }
 // The list sort by ClsConfCompare.
 inline bool SortByConf(FastKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
+    return ListQuickSortBlocks(
+        k, n, [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
         [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; },
         ListSortBudget(static_cast<std::size_t>(n)));
 }

@@ -1,16 +1,22 @@
-// The list sort stays fast on an order built to defeat its pivot rule.
+// The list sort stays fast on an order built to defeat its pivot rule, and its block scans take
+// the literal steps.
 #include "listsort.h"
+#include "sortkeys.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
 using results::ListQuickSort;
+using results::detail::FastKey;
 
 // McIlroy's adversary: keys are fixed only when the sort first compares them, always so that
 // the pivot lands at an end. Sorting item indices with it yields the hostile key order.
@@ -123,6 +129,104 @@ TEST(ListSort, LiteralStepsWithinTheBudget) {
                                    [](const auto& a, const auto& b) { return a.first < b.first; }))
             << name;
     }
+}
+
+// The compact keys sorted by the literal scans, one comparison at a time.
+bool LiteralByData(std::vector<FastKey>& k, int64_t budget) {
+    using results::detail::Whole;
+    return results::ListQuickSortSteps(
+        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
+        [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
+        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget);
+}
+bool LiteralByConf(std::vector<FastKey>& k, int64_t budget) {
+    return results::ListQuickSortSteps(
+        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
+        [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
+        [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; }, budget);
+}
+
+std::vector<std::tuple<uint64_t, uint32_t, uint32_t>> Fields(const std::vector<FastKey>& k) {
+    std::vector<std::tuple<uint64_t, uint32_t, uint32_t>> f;
+    for (const FastKey& x : k)
+        f.emplace_back(x.Conf, x.Classes, x.Rec);
+    return f;
+}
+
+// The block scans against the literal ones on the shapes data takes, at every small size and
+// around multiples of the block: the whole final order, each key carrying its record so that
+// the order of equal keys is checked, for both sorts. A budget cut anywhere shows whether both
+// count the same comparisons, partition by partition.
+TEST(ListSort, BlockScansTakeTheLiteralSteps) {
+    std::mt19937_64 rng(20261214);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    // (classes, confidence) of item i of n
+    using Shape = std::function<std::pair<int, double>(int, int)>;
+    const std::vector<std::pair<const char*, Shape>> shapes = {
+        {"random", [&](int, int) { return std::pair{pick(4), pick(1000000) / 1e6}; }},
+        {"few values", [&](int, int) { return std::pair{pick(2), pick(3) / 2.0}; }},
+        {"one class, ties", [&](int, int n) { return std::pair{0, pick(1 + n / 4) / 8.0}; }},
+        {"all equal", [](int, int) { return std::pair{1, 0.5}; }},
+        {"sorted", [](int i, int) { return std::pair{0, i / 1e4}; }},
+        {"reversed", [](int i, int n) { return std::pair{(n - i) / 50, (n - i) % 50 / 50.0}; }},
+        {"rising then falling", [](int i, int n) { return std::pair{0, (i < n / 2 ? i : n - 1 - i) / 3 / 1e3}; }},
+        {"organ pipe", [](int i, int n) { return std::pair{i < n / 2 ? 0 : 1, (i < n / 2 ? i : n - i) / 1e3}; }},
+        {"saw teeth", [](int i, int) { return std::pair{0, i % 37 / 37.0}; }},
+        {"signed zeros", [&](int, int) { return std::pair{0, pick(3) == 0 ? -0.0 : pick(2) - 0.5}; }},
+    };
+    std::vector<int> sizes;
+    for (int n = 0; n <= 130; ++n)
+        sizes.push_back(n);
+    for (int n : {191, 192, 193, 255, 256, 257, 1000, 4097})
+        sizes.push_back(n);
+    for (const auto& [name, shape] : shapes)
+        for (int n : sizes) {
+            std::vector<FastKey> keys;
+            for (int i = 0; i < n; ++i) {
+                const auto [cls, conf] = shape(i, n);
+                keys.push_back({results::detail::OrderBits(conf), results::detail::PackClasses(cls, cls % 3),
+                                static_cast<uint32_t>(i)});
+            }
+            const int64_t budget = results::ListSortBudget(static_cast<std::size_t>(n));
+            const std::string what = std::string(name) + ", " + std::to_string(n) + " items";
+            std::vector<FastKey> a = keys, b = keys;
+            EXPECT_EQ(LiteralByData(a, budget), results::detail::SortByData(b.data(), n)) << what;
+            ASSERT_EQ(Fields(a), Fields(b)) << "by data, " << what;
+            a = keys;
+            b = keys;
+            EXPECT_EQ(LiteralByConf(a, budget), results::detail::SortByConf(b.data(), n)) << what;
+            ASSERT_EQ(Fields(a), Fields(b)) << "by confidence, " << what;
+            if (n < 100 || n % 2 == 0) continue;
+            for (const int64_t cut : {int64_t{0}, int64_t{n}, int64_t{5} * n}) {
+                a = keys;
+                b = keys;
+                using results::detail::Whole;
+                EXPECT_EQ(LiteralByData(a, cut),
+                          results::ListQuickSortBlocks(
+                              b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
+                              [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, cut))
+                    << what << ", budget " << cut;
+                ASSERT_EQ(Fields(a), Fields(b)) << what << ", budget " << cut;
+            }
+        }
+}
+
+// An order built against the pivot rule runs the block scans out of the budget at the very
+// partition where the literal ones run out: the same order results.
+TEST(ListSort, BlockScansRunOutWhereTheLiteralOnesDo) {
+    const int n = 20000;
+    const int64_t budget = int64_t{20} * n * 15;
+    const std::vector<int> hostile = HostileKeys(n, budget);
+    std::vector<FastKey> keys;
+    for (int i = 0; i < n; ++i)
+        keys.push_back({results::detail::OrderBits(hostile[static_cast<std::size_t>(i)]), 0, static_cast<uint32_t>(i)});
+    std::vector<FastKey> a = keys, b = keys;
+    using results::detail::Whole;
+    EXPECT_FALSE(LiteralByData(a, budget));
+    EXPECT_FALSE(results::ListQuickSortBlocks(
+        b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
+        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget));
+    EXPECT_EQ(Fields(a), Fields(b));
 }
 
 } // namespace
