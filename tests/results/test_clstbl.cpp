@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "helpers.h"
+#include "literal_sort.h"
 #include "unitclstbl.h"
 
 #include <gtest/gtest.h>
@@ -91,32 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, ListSort,
                                            SortCase{"One", {0}, {1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sort as its steps read, recursion included, on (key, ID) pairs.
-void ReferenceSort(std::vector<std::pair<int, int>>& v, int64_t L, int64_t R) {
-    int64_t I;
-    do {
-        I = L;
-        int64_t J = R;
-        const std::pair<int, int> P = v[static_cast<std::size_t>((L + R) / 2)];
-        const auto c = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-            return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
-        };
-        do {
-            while (c(P, v[static_cast<std::size_t>(I)]) > 0)
-                ++I;
-            while (c(P, v[static_cast<std::size_t>(J)]) < 0)
-                --J;
-            if (I <= J) {
-                std::swap(v[static_cast<std::size_t>(I)], v[static_cast<std::size_t>(J)]);
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J) ReferenceSort(v, L, J);
-        L = I;
-    } while (I < R);
-}
-
 TEST(ClsTbl, SortFollowsTheQuicksortStepsOnManyEqualKeys) {
     uint32_t seed = 12345;
     const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -130,7 +105,7 @@ TEST(ClsTbl, SortFollowsTheQuicksortStepsOnManyEqualKeys) {
             ref.push_back({k, i + 1});
             recs.push_back({i + 1, k, {0}, {0.5}});
         }
-        ReferenceSort(ref, 0, n - 1);
+        testing::LiteralSort(ref);
         TClsTbl t;
         AddRecords(t, recs);
         t.SortOn(0);
@@ -167,7 +142,7 @@ TEST(ClsTbl, ShapedCellsSortByTheQuicksortSteps) {
             ref.push_back({k, i + 1});
             rs.push_back({i + 1, 0, {0}, {k / 1000.0}});
         }
-        ReferenceSort(ref, 0, n - 1);
+        testing::LiteralSort(ref);
         Load(t, 2, 1, rs);
         std::vector<int32_t> expected;
         for (const auto& p : ref)

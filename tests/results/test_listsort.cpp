@@ -1,6 +1,7 @@
 // The list sort stays fast on an order built to defeat its pivot rule, and its block scans take
 // the literal steps.
 #include "listsort.h"
+#include "literal_sort.h"
 #include "sortkeys.h"
 
 #include <gtest/gtest.h>
@@ -61,33 +62,6 @@ TEST(ListSort, HostileOrderCostsNoMoreThanNLogN) {
     EXPECT_LT(comparisons, int64_t{150} * n * 15);
 }
 
-// The literal steps on (key, ID) pairs, recursion included.
-void Literal(std::vector<std::pair<int, int>>& v, int64_t L, int64_t R, int64_t& comparisons) {
-    const auto c = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-        ++comparisons;
-        return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
-    };
-    int64_t I;
-    do {
-        I = L;
-        int64_t J = R;
-        const std::pair<int, int> P = v[static_cast<std::size_t>((L + R) / 2)];
-        do {
-            while (c(P, v[static_cast<std::size_t>(I)]) > 0)
-                ++I;
-            while (c(P, v[static_cast<std::size_t>(J)]) < 0)
-                --J;
-            if (I <= J) {
-                std::swap(v[static_cast<std::size_t>(I)], v[static_cast<std::size_t>(J)]);
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J) Literal(v, L, J, comparisons);
-        L = I;
-    } while (I < R);
-}
-
 // Shapes that ordinary data takes, some of them deep for this pivot rule: within the budget
 // the order of equal keys is exactly that of the literal steps; beyond it the result is
 // still sorted and the equal keys of a part keep their order.
@@ -108,7 +82,7 @@ TEST(ListSort, LiteralStepsWithinTheBudget) {
             ref.push_back({key(i), i});
         std::vector<std::pair<int, int>> v = ref;
         int64_t needed = 0;
-        Literal(ref, 0, n - 1, needed);
+        results::testing::LiteralSort(ref, 0, n - 1, needed);
         const auto get = [](const std::pair<int, int>& p) { return p; };
         const auto cmp = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
             return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
