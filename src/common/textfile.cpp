@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include "cpu.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -279,10 +280,8 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
     const bool noting = !noted_.empty();
     const char noted = noting ? noted_[0] : '\0';
 #if defined(__x86_64__)
-    static const bool avx2 =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-    std::size_t pos =
-        avx2 ? split.BlocksAvx2(from, to, noting, noted) : split.Blocks(from, to, noting, noted);
+    std::size_t pos = WideInstructions() ? split.BlocksAvx2(from, to, noting, noted)
+                                         : split.Blocks(from, to, noting, noted);
 #else
     std::size_t pos = split.Blocks(from, to, noting, noted);
 #endif

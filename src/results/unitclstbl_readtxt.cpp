@@ -1,4 +1,5 @@
 // The reader of the system's own TXT results file.
+#include "cpu.h"
 #include "errors.h"
 #include "numtext.h"
 #include "stringlist.h"
@@ -263,9 +264,7 @@ using ShortLineFn = bool (*)(const char*, const PlainTarget&, std::size_t&, int3
 
 ShortLineFn ShortLineReader() {
 #if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    if (wide) return ShortLineAvx2;
+    if (common::WideInstructions()) return ShortLineAvx2;
 #endif
     return ShortLine;
 }

@@ -1,3 +1,4 @@
+#include "../both_paths.h"
 #include "errors.h"
 #include "filepaths.h"
 #include "hugebuffer.h"
@@ -131,50 +132,54 @@ void ExpectLines(const TextLines& t, const std::string& text, const std::string&
 }
 
 TEST(TextLines, SplitsAnyMixOfLineEndsAsTheRulesSay) {
-    std::mt19937 rng(7);
-    for (int round = 0; round < 300; ++round) {
-        const std::string text = DenseText(rng, rng() % 400);
-        ExpectLines(TextLines(text), text, "plain, round " + std::to_string(round));
-        TextLines noting = TextLines::NotingLinesWith("$$$$");
-        noting.Assign(text);
-        ExpectLines(noting, text, "noting, round " + std::to_string(round));
-    }
-    // Only LF ends lines here: the lines are found another way.
-    std::string lf = DenseText(rng, 5000);
-    std::replace(lf.begin(), lf.end(), '\r', 'b');
-    ExpectLines(TextLines(lf), lf, "LF only");
+    OnBothPaths([&] {
+        std::mt19937 rng(7);
+        for (int round = 0; round < 300; ++round) {
+            const std::string text = DenseText(rng, rng() % 400);
+            ExpectLines(TextLines(text), text, "plain, round " + std::to_string(round));
+            TextLines noting = TextLines::NotingLinesWith("$$$$");
+            noting.Assign(text);
+            ExpectLines(noting, text, "noting, round " + std::to_string(round));
+        }
+        // Only LF ends lines here: the lines are found another way.
+        std::string lf = DenseText(rng, 5000);
+        std::replace(lf.begin(), lf.end(), '\r', 'b');
+        ExpectLines(TextLines(lf), lf, "LF only");
+    });
 }
 
 // Files are read and split in pieces: line ends and separators that straddle a piece's end,
 // at every offset.
 TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
-    const fs::path dir = fs::temp_directory_path() / ("dravemon_pieces_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string file = (dir / "big.sdf").string();
-    std::mt19937 rng(11);
-    const std::size_t piece = std::size_t{1} << 19; // the first read's size
-    std::string core = DenseText(rng, piece + 3000);
-    for (std::size_t i = piece - 24; i < piece + 24; ++i)
-        core[i] = "$$$$\r\n"[i % 6];
-    TextLines plain;
-    TextLines noting = TextLines::NotingLinesWith("$$$$");
-    for (std::size_t shift = 0; shift < 6; ++shift) {
-        const std::string text = std::string(shift, 'x') + core;
-        {
-            std::ofstream out(file, std::ios::binary);
-            out << text;
+    OnBothPaths([&] {
+        const fs::path dir = fs::temp_directory_path() / ("dravemon_pieces_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const std::string file = (dir / "big.sdf").string();
+        std::mt19937 rng(11);
+        const std::size_t piece = std::size_t{1} << 19; // the first read's size
+        std::string core = DenseText(rng, piece + 3000);
+        for (std::size_t i = piece - 24; i < piece + 24; ++i)
+            core[i] = "$$$$\r\n"[i % 6];
+        TextLines plain;
+        TextLines noting = TextLines::NotingLinesWith("$$$$");
+        for (std::size_t shift = 0; shift < 6; ++shift) {
+            const std::string text = std::string(shift, 'x') + core;
+            {
+                std::ofstream out(file, std::ios::binary);
+                out << text;
+            }
+            plain.LoadFromFile(file);
+            ExpectLines(plain, text, "plain, shift " + std::to_string(shift));
+            noting.LoadFromFile(file);
+            ExpectLines(noting, text, "noting, shift " + std::to_string(shift));
         }
-        plain.LoadFromFile(file);
-        ExpectLines(plain, text, "plain, shift " + std::to_string(shift));
-        noting.LoadFromFile(file);
-        ExpectLines(noting, text, "noting, shift " + std::to_string(shift));
-    }
-    // The text of a copy is its own.
-    TextLines copy = noting;
-    noting.Assign("other");
-    EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(5, 'x') + core).size()));
-    EXPECT_EQ(noting.Line(0), "other");
-    fs::remove_all(dir);
+        // The text of a copy is its own.
+        TextLines copy = noting;
+        noting.Assign("other");
+        EXPECT_EQ(copy.Count(), static_cast<int64_t>(ReferenceLines(std::string(5, 'x') + core).size()));
+        EXPECT_EQ(noting.Line(0), "other");
+        fs::remove_all(dir);
+    });
 }
 
 // A pipe has no size to go by: the buffer grows while it is read.

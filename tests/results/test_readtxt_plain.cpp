@@ -2,6 +2,7 @@
 // path gives: the same values to the bit, the same error, the same records kept before it.
 // A line whose fields are all in double quotes always takes the general path, so it is the
 // yardstick.
+#include "../both_paths.h"
 #include "errors.h"
 #include "helpers.h"
 #include "unitclstbl.h"
@@ -160,82 +161,86 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 }
 
 TEST(ReadTxtPlain, EveryLineAsTheGeneralPathReadsIt) {
-    ScratchDir dir;
-    const std::string head = "#Classes 3\n#Predictions 2\n#Weights 1 0.5\n777777 0 1 2 0.75 0.125\n";
-    const std::string tail = "777777 2 2 ? 0.375 0.625\n777777 1 0 0 0.3 0.7\n";
-    for (const PlainCase& c : kCases) {
-        const std::string line = c.line;
-        // Inside the file, last with and without a line end, and with every kind of line end.
-        const std::vector<std::string> files = {
-            head + line + "\n" + tail,
-            head + tail + line,
-            head + tail + line + "\n",
-            Replace(head + line + "\n" + tail, "\n", "\r\n"),
-            Replace(head + line + "\n" + tail, "\n", "\r"),
-            Replace(head + tail + line, "\n", "\r\n"),
-        };
-        EXPECT_EQ(CaseOf(dir, files[0]), c.expected) << line;
-        for (const std::string& text : files)
-            EXPECT_EQ(Outcome(dir, text), Outcome(dir, Quoted(text))) << line;
-    }
+    OnBothPaths([&] {
+        ScratchDir dir;
+        const std::string head = "#Classes 3\n#Predictions 2\n#Weights 1 0.5\n777777 0 1 2 0.75 0.125\n";
+        const std::string tail = "777777 2 2 ? 0.375 0.625\n777777 1 0 0 0.3 0.7\n";
+        for (const PlainCase& c : kCases) {
+            const std::string line = c.line;
+            // Inside the file, last with and without a line end, and with every kind of line end.
+            const std::vector<std::string> files = {
+                head + line + "\n" + tail,
+                head + tail + line,
+                head + tail + line + "\n",
+                Replace(head + line + "\n" + tail, "\n", "\r\n"),
+                Replace(head + line + "\n" + tail, "\n", "\r"),
+                Replace(head + tail + line, "\n", "\r\n"),
+            };
+            EXPECT_EQ(CaseOf(dir, files[0]), c.expected) << line;
+            for (const std::string& text : files)
+                EXPECT_EQ(Outcome(dir, text), Outcome(dir, Quoted(text))) << line;
+        }
+    });
 }
 
 // Lines of every kind, mostly plain, some with odd fields, line ends and blanks, against the
 // same files with every field quoted.
 TEST(ReadTxtPlain, RandomLinesAsTheGeneralPathReadsThem) {
-    ScratchDir dir;
-    std::mt19937_64 rng(11);
-    const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-    const auto digits = [&](std::size_t n) {
-        std::string s;
-        for (std::size_t k = 0; k < n; ++k)
-            s += static_cast<char>('0' + pick(10));
-        return s;
-    };
-    const char* const oddIntegers[] = {"+3", "-0", "0x1", "$F", "%1", "&7", "1.0", "3a", "?", "??",
-                                       "0000000002", "2147483648", "-1", "x", "1,0", "2e1"};
-    const char* const oddDecimals[] = {"1e-3", "+.5", "-0.5", "0,5", "1..2", ".", "5.", ".5", "?", "0x1",
-                                       "1E5", "-", "0.1234567890123456789", "123456789012345678901", "00.10"};
-    const char* const blanks[] = {" ", " ", " ", " ", "\t", "  ", " \t ", "\x01", "\x1f "};
-    int lines = 0, files = 0;
-    while (lines < 20000) {
-        const std::size_t m = std::vector<std::size_t>{1, 2, 3, 5, 5, 8, 15, 16, 31}[pick(9)];
-        const int n = 1 + static_cast<int>(pick(12));
-        const char* const end = std::vector<const char*>{"\n", "\n", "\r\n", "\r"}[pick(4)];
-        const int odds = static_cast<int>(pick(4)); // how odd this file is
-        const auto odd = [&] { return odds > 0 && pick(static_cast<std::size_t>(1500 / odds)) == 0; };
-        const auto blank = [&] { return std::string(odd() ? blanks[pick(9)] : " "); };
-        std::string text = "#Classes " + std::to_string(n) + end + "#Predictions " + std::to_string(m) + end;
-        const int count = 1 + static_cast<int>(pick(60));
-        for (int k = 0; k < count; ++k, ++lines) {
-            std::string line = odd() ? blank() : "";
-            const auto integer = [&](int below) {
-                if (odd()) return std::string(oddIntegers[pick(16)]);
-                if (below == 0) return digits(1 + pick(pick(10) == 0 ? 10 : 8)); // an identifier
-                return (pick(30) == 0 ? "0" : "") + std::to_string(pick(static_cast<std::size_t>(below)));
-            };
-            line += integer(0) + blank() + integer(n);
-            for (std::size_t j = 0; j < m; ++j)
-                line += blank() + (pick(10) == 0 ? std::string("?") : integer(n + 1));
-            const std::size_t confs = pick(20) == 0 ? pick(m + 1) : pick(30) == 0 ? m + 1 + pick(2) : m;
-            for (std::size_t j = 0; j < confs; ++j) {
-                std::string c;
-                if (odd())
-                    c = oddDecimals[pick(15)];
-                else if (pick(8) == 0)
-                    c = digits(pick(10)) + (pick(2) ? "." : "") + digits(pick(10));
-                else
-                    c = "0." + digits(1 + pick(6));
-                line += blank() + (c.empty() ? "0" : c);
+    OnBothPaths([&] {
+        ScratchDir dir;
+        std::mt19937_64 rng(11);
+        const auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        const auto digits = [&](std::size_t n) {
+            std::string s;
+            for (std::size_t k = 0; k < n; ++k)
+                s += static_cast<char>('0' + pick(10));
+            return s;
+        };
+        const char* const oddIntegers[] = {"+3", "-0", "0x1", "$F", "%1", "&7", "1.0", "3a", "?", "??",
+                                           "0000000002", "2147483648", "-1", "x", "1,0", "2e1"};
+        const char* const oddDecimals[] = {"1e-3", "+.5", "-0.5", "0,5", "1..2", ".", "5.", ".5", "?", "0x1",
+                                           "1E5", "-", "0.1234567890123456789", "123456789012345678901", "00.10"};
+        const char* const blanks[] = {" ", " ", " ", " ", "\t", "  ", " \t ", "\x01", "\x1f "};
+        int lines = 0, files = 0;
+        while (lines < 20000) {
+            const std::size_t m = std::vector<std::size_t>{1, 2, 3, 5, 5, 8, 15, 16, 31}[pick(9)];
+            const int n = 1 + static_cast<int>(pick(12));
+            const char* const end = std::vector<const char*>{"\n", "\n", "\r\n", "\r"}[pick(4)];
+            const int odds = static_cast<int>(pick(4)); // how odd this file is
+            const auto odd = [&] { return odds > 0 && pick(static_cast<std::size_t>(1500 / odds)) == 0; };
+            const auto blank = [&] { return std::string(odd() ? blanks[pick(9)] : " "); };
+            std::string text = "#Classes " + std::to_string(n) + end + "#Predictions " + std::to_string(m) + end;
+            const int count = 1 + static_cast<int>(pick(60));
+            for (int k = 0; k < count; ++k, ++lines) {
+                std::string line = odd() ? blank() : "";
+                const auto integer = [&](int below) {
+                    if (odd()) return std::string(oddIntegers[pick(16)]);
+                    if (below == 0) return digits(1 + pick(pick(10) == 0 ? 10 : 8)); // an identifier
+                    return (pick(30) == 0 ? "0" : "") + std::to_string(pick(static_cast<std::size_t>(below)));
+                };
+                line += integer(0) + blank() + integer(n);
+                for (std::size_t j = 0; j < m; ++j)
+                    line += blank() + (pick(10) == 0 ? std::string("?") : integer(n + 1));
+                const std::size_t confs = pick(20) == 0 ? pick(m + 1) : pick(30) == 0 ? m + 1 + pick(2) : m;
+                for (std::size_t j = 0; j < confs; ++j) {
+                    std::string c;
+                    if (odd())
+                        c = oddDecimals[pick(15)];
+                    else if (pick(8) == 0)
+                        c = digits(pick(10)) + (pick(2) ? "." : "") + digits(pick(10));
+                    else
+                        c = "0." + digits(1 + pick(6));
+                    line += blank() + (c.empty() ? "0" : c);
+                }
+                if (odd()) line += blank();
+                text += line + end;
             }
-            if (odd()) line += blank();
-            text += line + end;
+            if (pick(3) == 0) text.resize(text.size() - std::string(end).size()); // no line end at the end
+            ASSERT_EQ(Outcome(dir, text), Outcome(dir, Quoted(text))) << text;
+            ++files;
         }
-        if (pick(3) == 0) text.resize(text.size() - std::string(end).size()); // no line end at the end
-        ASSERT_EQ(Outcome(dir, text), Outcome(dir, Quoted(text))) << text;
-        ++files;
-    }
-    EXPECT_GT(files, 100);
+        EXPECT_GT(files, 100);
+    });
 }
 
 } // namespace
