@@ -37,10 +37,6 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* M) {
     return out;
 }
 
-void SaveLinesWhole(const std::string& path, const std::vector<std::string>& lines) {
-    common::SaveLinesToFile(path, lines);
-}
-
 void Welcome(QPlainTextEdit* M) {
     AddLine(M, std::string(25, '*'));
     AddLine(M, PadTo25("Halvorin"));
@@ -66,7 +62,7 @@ void ShowCellsStats(QPlainTextEdit* M, results::TClsTbl& ClsTbl) {
     AddLine(M, "ROC AUC(" + e + ")=" + FloatToStr(ClsTbl.ROC(Exp, SLROC)));
     const std::string Name = common::ExtractFilePath(ClsTbl.FSDFFlenme) + "ROC" + e + ".csv";
     AddLine(M, "ROC Curve saved in file: " + Name);
-    SaveLinesWhole(Name, SLROC);
+    common::SaveLinesToFile(Name, SLROC);
     st.FExpOld = Exp;
 }
 
@@ -191,7 +187,7 @@ void MajorityVote(QPlainTextEdit* M, results::TClsTbl& ClsTbl) {
     const std::string Dir = common::ExtractFilePath(ClsTbl.FSDFFlenme);
     AddLine(M, "*********Vote!*********");
     AddLine(M, "Please check the results, opening the file: " + Dir + "Vote.txt");
-    SaveLinesWhole(Dir + "Vote.txt", TmpSL);
+    common::SaveLinesToFile(Dir + "Vote.txt", TmpSL);
 }
 
 } // namespace window

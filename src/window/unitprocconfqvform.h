@@ -21,10 +21,6 @@ void AddLine(QPlainTextEdit* M, const std::string& line);
 // The report's lines, for reading it back.
 std::vector<std::string> MemoLines(const QPlainTextEdit* M);
 
-// Writes every line followed by LF, whole or not at all: a failure leaves any earlier file
-// as it was. Raises "Unable to create file "%s"" when the file cannot be written.
-void SaveLinesWhole(const std::string& path, const std::vector<std::string>& lines);
-
 // The eight banner lines; title and year padded to 25 characters.
 void Welcome(QPlainTextEdit* M);
 // The report of class FCurrE with its ROC file, unless that class was reported last.
