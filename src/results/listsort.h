@@ -228,17 +228,4 @@ bool ListQuickSortBlocks(T* items, int64_t n, Gt gt, Lt lt, int64_t budget) {
         [&](const T& a, const T& b) { return lt(a, b); }, budget);
 }
 
-// Sorts `items` by c(get(a), get(b)) (negative: a first) with the steps above.
-template <class T, class Get, class Cmp>
-bool ListQuickSort(std::vector<T>& items, Get get, Cmp c, int64_t budget) {
-    return ListQuickSortSteps(
-        items.data(), static_cast<int64_t>(items.size()), get,
-        [&c](const auto& P, const auto& x) { return c(P, x) > 0; },
-        [&c](const auto& P, const auto& x) { return c(P, x) < 0; }, budget);
-}
-
-template <class T, class Get, class Cmp> bool ListQuickSort(std::vector<T>& items, Get get, Cmp c) {
-    return ListQuickSort(items, get, c, ListSortBudget(items.size()));
-}
-
 } // namespace results

@@ -1,5 +1,6 @@
 // The list sort stays fast on an order built to defeat its pivot rule, and its block scans take
 // the literal steps.
+#include "hostile_order.h"
 #include "listsort.h"
 #include "literal_sort.h"
 #include "sortkeys.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -16,31 +16,9 @@
 
 namespace {
 
-using results::ListQuickSort;
+using results::testing::HostileKeys;
+using results::testing::ListQuickSort;
 using results::detail::FastKey;
-
-// McIlroy's adversary: keys are fixed only when the sort first compares them, always so that
-// the pivot lands at an end. Sorting item indices with it yields the hostile key order.
-std::vector<int> HostileKeys(int n, int64_t budget) {
-    constexpr int gas = 1 << 30;
-    std::vector<int> key(static_cast<std::size_t>(n), gas);
-    int solid = 0, candidate = -1;
-    std::vector<int> items(static_cast<std::size_t>(n));
-    std::iota(items.begin(), items.end(), 0);
-    ListQuickSort(items, [](int i) { return i; },
-                  [&](int x, int y) {
-                      int& kx = key[static_cast<std::size_t>(x)];
-                      int& ky = key[static_cast<std::size_t>(y)];
-                      if (kx == gas && ky == gas) (x == candidate ? kx : ky) = solid++;
-                      if (kx == gas) candidate = x;
-                      else if (ky == gas) candidate = y;
-                      return kx < ky ? -1 : kx > ky ? 1 : 0;
-                  },
-                  budget);
-    for (int& k : key)
-        if (k == gas) k = solid++;
-    return key;
-}
 
 // The budget of the literal steps is an argument here, so that a small input shows what a
 // large one does with the real budget (about 10^8 comparisons).
