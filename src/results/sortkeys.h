@@ -82,6 +82,14 @@ struct Self {
     template <class K> const K& operator()(const K& k) const { return k; }
 };
 
+// The literal steps over wide keys by c (negative: the first goes first).
+template <class Cmp> bool SortWide(WideKey* k, int64_t n, Cmp c) {
+    return ListQuickSortSteps(
+        k, n, Self{}, [c](const WideKey& P, const WideKey& x) { return c(P, x) > 0; },
+        [c](const WideKey& P, const WideKey& x) { return c(P, x) < 0; },
+        ListSortBudget(static_cast<std::size_t>(n)));
+}
+
 // The list sort by ClsDataCompare over keys; false when it finished beyond its budget.
 inline bool SortByData(FastKey* k, int64_t n) {
     return ListQuickSortBlocks(
@@ -90,10 +98,7 @@ inline bool SortByData(FastKey* k, int64_t n) {
         ListSortBudget(static_cast<std::size_t>(n)));
 }
 inline bool SortByData(WideKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const WideKey& P, const WideKey& x) { return DataCompare(P, x) > 0; },
-        [](const WideKey& P, const WideKey& x) { return DataCompare(P, x) < 0; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return SortWide(k, n, DataCompare);
 }
 // The list sort by ClsConfCompare.
 inline bool SortByConf(FastKey* k, int64_t n) {
@@ -103,10 +108,7 @@ inline bool SortByConf(FastKey* k, int64_t n) {
         ListSortBudget(static_cast<std::size_t>(n)));
 }
 inline bool SortByConf(WideKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const WideKey& P, const WideKey& x) { return ConfCompare(P, x) > 0; },
-        [](const WideKey& P, const WideKey& x) { return ConfCompare(P, x) < 0; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return SortWide(k, n, ConfCompare);
 }
 
 } // namespace results::detail
