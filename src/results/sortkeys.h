@@ -90,22 +90,30 @@ template <class Cmp> bool SortWide(WideKey* k, int64_t n, Cmp c) {
         ListSortBudget(static_cast<std::size_t>(n)));
 }
 
+// gt(P, x) and lt(P, x) over compact keys: by ClsDataCompare and by ClsConfCompare.
+struct DataGt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return Whole(x) < Whole(P); }
+};
+struct DataLt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return Whole(P) < Whole(x); }
+};
+struct ConfGt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return P.Conf < x.Conf; }
+};
+struct ConfLt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return x.Conf < P.Conf; }
+};
+
 // The list sort by ClsDataCompare over keys; false when it finished beyond its budget.
 inline bool SortByData(FastKey* k, int64_t n) {
-    return ListQuickSortBlocks(
-        k, n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return ListQuickSortBlocks(k, n, DataGt{}, DataLt{}, ListSortBudget(static_cast<std::size_t>(n)));
 }
 inline bool SortByData(WideKey* k, int64_t n) {
     return SortWide(k, n, DataCompare);
 }
 // The list sort by ClsConfCompare.
 inline bool SortByConf(FastKey* k, int64_t n) {
-    return ListQuickSortBlocks(
-        k, n, [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
-        [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return ListQuickSortBlocks(k, n, ConfGt{}, ConfLt{}, ListSortBudget(static_cast<std::size_t>(n)));
 }
 inline bool SortByConf(WideKey* k, int64_t n) {
     return SortWide(k, n, ConfCompare);

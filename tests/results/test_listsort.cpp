@@ -85,17 +85,19 @@ TEST(ListSort, LiteralStepsWithinTheBudget) {
 
 // The compact keys sorted by the literal scans, one comparison at a time.
 bool LiteralByData(std::vector<FastKey>& k, int64_t budget) {
-    using results::detail::Whole;
-    return results::ListQuickSortSteps(
-        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
-        [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget);
+    using namespace results::detail;
+    return results::ListQuickSortSteps(k.data(), static_cast<int64_t>(k.size()), Self{}, DataGt{}, DataLt{},
+                                       budget);
 }
 bool LiteralByConf(std::vector<FastKey>& k, int64_t budget) {
-    return results::ListQuickSortSteps(
-        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
-        [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
-        [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; }, budget);
+    using namespace results::detail;
+    return results::ListQuickSortSteps(k.data(), static_cast<int64_t>(k.size()), Self{}, ConfGt{}, ConfLt{},
+                                       budget);
+}
+// The compact keys sorted by the block scans with any budget.
+bool BlocksByData(std::vector<FastKey>& k, int64_t budget) {
+    using namespace results::detail;
+    return results::ListQuickSortBlocks(k.data(), static_cast<int64_t>(k.size()), DataGt{}, DataLt{}, budget);
 }
 
 std::vector<std::tuple<uint64_t, uint32_t, uint32_t>> Fields(const std::vector<FastKey>& k) {
@@ -152,12 +154,7 @@ TEST(ListSort, BlockScansTakeTheLiteralSteps) {
             for (const int64_t cut : {int64_t{0}, int64_t{n}, int64_t{5} * n}) {
                 a = keys;
                 b = keys;
-                using results::detail::Whole;
-                EXPECT_EQ(LiteralByData(a, cut),
-                          results::ListQuickSortBlocks(
-                              b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-                              [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, cut))
-                    << what << ", budget " << cut;
+                EXPECT_EQ(LiteralByData(a, cut), BlocksByData(b, cut)) << what << ", budget " << cut;
                 ASSERT_EQ(Fields(a), Fields(b)) << what << ", budget " << cut;
             }
         }
@@ -173,11 +170,8 @@ TEST(ListSort, BlockScansRunOutWhereTheLiteralOnesDo) {
     for (int i = 0; i < n; ++i)
         keys.push_back({results::detail::OrderBits(hostile[static_cast<std::size_t>(i)]), 0, static_cast<uint32_t>(i)});
     std::vector<FastKey> a = keys, b = keys;
-    using results::detail::Whole;
     EXPECT_FALSE(LiteralByData(a, budget));
-    EXPECT_FALSE(results::ListQuickSortBlocks(
-        b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget));
+    EXPECT_FALSE(BlocksByData(b, budget));
     EXPECT_EQ(Fields(a), Fields(b));
 }
 
