@@ -1,6 +1,7 @@
 // The results table on a million records with five models: reading, sorting, model switch,
 // ROC and statistics.
 #include "benches.h"
+#include "hostile_order.h"
 #include "listsort.h"
 #include "measure.h"
 #include "unitclsstats.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,28 +187,7 @@ void BM_Confusions(benchmark::State& state) {
 // out of their budget and the rest is finished in n log n.
 void BM_HostileSort(benchmark::State& state) {
     const int32_t n = 1000000;
-    std::vector<int32_t> key(static_cast<std::size_t>(n));
-    {
-        constexpr int32_t gas = INT32_MAX;
-        std::fill(key.begin(), key.end(), gas);
-        int32_t solid = 0, candidate = -1;
-        std::vector<int32_t> items(static_cast<std::size_t>(n));
-        for (int32_t i = 0; i < n; ++i)
-            items[static_cast<std::size_t>(i)] = i;
-        results::ListQuickSort(items, [](int32_t i) { return i; },
-                               [&](int32_t x, int32_t y) {
-                                   int32_t& kx = key[static_cast<std::size_t>(x)];
-                                   int32_t& ky = key[static_cast<std::size_t>(y)];
-                                   if (kx == gas && ky == gas) (x == candidate ? kx : ky) = solid++;
-                                   if (kx == gas)
-                                       candidate = x;
-                                   else if (ky == gas)
-                                       candidate = y;
-                                   return kx < ky ? -1 : kx > ky ? 1 : 0;
-                               });
-        for (int32_t& k : key)
-            if (k == gas) k = solid++;
-    }
+    const std::vector<int> key = results::testing::HostileKeys(n, results::ListSortBudget(static_cast<std::size_t>(n)));
     auto tbl = std::make_unique<results::TClsTbl>();
     std::vector<int32_t> pred{0};
     std::vector<double> conf{0};

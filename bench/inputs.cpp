@@ -1,11 +1,11 @@
 #include "inputs.h"
 
-#include "molfiles.h"
-
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string_view>
@@ -92,13 +92,27 @@ std::string MakeTxt(const std::string& sdPath) {
     return out;
 }
 
+// A molfile of bench/data: drug-like V2000 molecules of 22 to 60 atoms, drawn on a hexagonal
+// grid of bond length 1.5, with aromatic rings as alternating double bonds, wedges, charges, a
+// triple bond, a five-membered ring and a salt.
+std::string ReadMolfile(std::string_view name) {
+    const fs::path path = fs::path(DRAVEMON_BENCH_DATA) / name;
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in || text.empty()) throw std::runtime_error("cannot read " + path.string());
+    return text;
+}
+
 // The molfiles in a fixed cycle of nine; 100000 - 1 is a multiple of nine, so the first and
 // the last record are both the 60-atom one. Every record ends with a data item, as SD files
 // from compound vendors do.
 std::string MakeSd() {
-    const std::array<std::string_view, 9> cycle{kDegrader, kPhenothiazine, kQuinazoline,
-                                                kSteroid,  kPyridinium,    kPhenothiazine,
-                                                kPyrazole, kSteroid,       kQuinazoline};
+    constexpr std::array<std::string_view, 9> names{"degrader.mol", "phenothiazine.mol", "quinazoline.mol",
+                                                    "steroid.mol",  "pyridinium.mol",    "phenothiazine.mol",
+                                                    "pyrazole.mol", "steroid.mol",       "quinazoline.mol"};
+    std::array<std::string, 9> cycle;
+    for (std::size_t k = 0; k < cycle.size(); ++k)
+        cycle[k] = ReadMolfile(names[k]);
     static_assert((kSdRecords - 1) % 9 == 0);
     std::string out;
     out.reserve(270u << 20);

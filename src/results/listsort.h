@@ -114,9 +114,52 @@ inline Split Ended(int64_t L, int64_t R, int64_t i, int64_t j, int64_t ip, int64
 // side's last stop and is never taken. The literal scans compare every position from L up to
 // the upward scan's last stop and from R down to the downward scan's, except where the bound
 // at R or L spares a comparison, so their count follows from where they ended.
+// One side of BlockSplit: the upward scan (Step 1) or the downward one (Step -1). Bit t of
+// Stops is set when the scan stops at Base + Step * t.
+template <int Step> struct BlockScan {
+    static constexpr int64_t B = 64;
+    int64_t Next; // the next position this side has not classified
+    uint64_t Stops = 0;
+    int64_t Base = 0;
+
+    int64_t Stop() const { return Base + Step * std::countr_zero(Stops); }
+    // Classifies blocks until one holds a stop or the side reaches `end`, the other side's
+    // last exchange.
+    template <class T, class StopsAt> void Fill(const T* a, int64_t end, StopsAt& stopsAt) {
+        while (Stops == 0 && Step * (end - Next) > 0) {
+            const int64_t s = std::min(B, Step * (end - Next));
+            const T* x = a + Next;
+            uint64_t m = 0;
+            if (s == B) {
+#pragma GCC unroll 64
+                for (int t = 0; t < B; ++t)
+                    m |= uint64_t{stopsAt(x[Step * t])} << t;
+            } else {
+                for (int64_t t = 0; t < s; ++t)
+                    m |= uint64_t{stopsAt(x[Step * t])} << t;
+            }
+            Stops = m;
+            Base = Next;
+            Next += Step * s;
+        }
+    }
+};
+
+// One partition of a[L..R] with the exchanges and the final I and J of the literal scans,
+// for a comparison that is a consistent order without side effects.
+//
+// Why it may look ahead: the exchanges only touch the positions where the scans stopped, so
+// after k exchanges (i1 < ... < ik on the left, j1 > ... > jk on the right) every position
+// strictly between ik and jk still holds what it held at the start. The next upward scan stops
+// at the first position after ik whose item does not go before the pivot, or at jk (it holds
+// such an item now), whichever comes first; the downward scan likewise stops at the last such
+// position before jk, or at ik. So each side may classify its positions, a block at a time and
+// without branches, whenever it likes: a position already exchanged lies beyond the other
+// side's last stop and is never taken. The literal scans compare every position from L up to
+// the upward scan's last stop and from R down to the downward scan's, except where the bound
+// at R or L spares a comparison, so their count follows from where they ended.
 template <class T, class Gt, class Lt>
 Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
-    constexpr int64_t B = 64;
     if (R - L == 1) {
         // The scans stop at L and at R, or at L twice; either way two comparisons.
         const T x = a[L], y = a[R];
@@ -131,78 +174,30 @@ Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
         return ScalarSplit(a, L, R, self, gt, lt);
     }
     const T P = a[(L + R) / 2];
-    int64_t l = L, r = R;          // the next position each side has not classified
+    const auto upStops = [&P, &gt](const T& x) { return !gt(P, x); };
+    const auto downStops = [&P, &lt](const T& x) { return !lt(P, x); };
+    BlockScan<1> up{L};
+    BlockScan<-1> down{R};
     int64_t ip = L - 1, jp = R + 1; // the last exchanged pair
-    uint64_t lm = 0, rm = 0;       // stops: bit t of lm is position lb + t, bit t of rm is rt - t
-    int64_t lb = 0, rt = 0;
-    if (R - L < B) {
-        // A small part: both sides classify all of it in one pass.
-        const int64_t m = R - L + 1;
-        const T* x = a + L;
-        for (int64_t t = 0; t < m; ++t) {
-            lm |= uint64_t{!gt(P, x[t])} << t;
-            rm |= uint64_t{!lt(P, x[t])} << (m - 1 - t);
-        }
-        lb = L;
-        l = R + 1;
-        rt = R;
-        r = L - 1;
-    }
     for (;;) {
-        int64_t i = jp, j = ip; // where a scan ends that finds no stop of its own
-        while (lm == 0 && l < jp) {
-            const int64_t s = std::min(B, jp - l);
-            const T* x = a + l;
-            uint64_t m = 0;
-            if (s == B) {
-#pragma GCC unroll 64
-                for (int t = 0; t < B; ++t)
-                    m |= uint64_t{!gt(P, x[t])} << t;
-            } else {
-                for (int64_t t = 0; t < s; ++t)
-                    m |= uint64_t{!gt(P, x[t])} << t;
-            }
-            lm = m;
-            lb = l;
-            l += s;
-        }
-        if (lm != 0) i = lb + std::countr_zero(lm);
-        while (rm == 0 && r > ip) {
-            const int64_t s = std::min(B, r - ip);
-            const T* x = a + r;
-            uint64_t m = 0;
-            if (s == B) {
-#pragma GCC unroll 64
-                for (int t = 0; t < B; ++t)
-                    m |= uint64_t{!lt(P, x[-t])} << t;
-            } else {
-                for (int64_t t = 0; t < s; ++t)
-                    m |= uint64_t{!lt(P, x[-t])} << t;
-            }
-            rm = m;
-            rt = r;
-            r -= s;
-        }
-        if (rm != 0) j = rt - std::countr_zero(rm);
+        up.Fill(a, jp, upStops);
+        down.Fill(a, ip, downStops);
+        // A scan that finds no stop of its own ends at the other side's last exchange.
+        int64_t i = up.Stops != 0 ? up.Stop() : jp, j = down.Stops != 0 ? down.Stop() : ip;
         if (j - i >= 2) {
             // Exchanges until a side runs out of stops or the scans come close.
             for (;;) {
                 std::swap(a[i], a[j]);
-                lm &= lm - 1;
-                rm &= rm - 1;
+                up.Stops &= up.Stops - 1;
+                down.Stops &= down.Stops - 1;
                 ip = i;
                 jp = j;
-                if (lm == 0 || rm == 0) break;
-                i = lb + std::countr_zero(lm);
-                j = rt - std::countr_zero(rm);
+                if (up.Stops == 0 || down.Stops == 0) break;
+                i = up.Stop();
+                j = down.Stop();
                 if (j - i < 2) break;
             }
-            if (lm != 0 && rm != 0) {
-                const bool exchanged = i <= j;
-                if (exchanged) std::swap(a[i], a[j]);
-                return Ended(L, R, i, j, ip, jp, exchanged);
-            }
-            continue;
+            if (up.Stops == 0 || down.Stops == 0) continue;
         }
         const bool exchanged = i <= j; // else the scans crossed
         if (exchanged) std::swap(a[i], a[j]);
@@ -231,19 +226,6 @@ bool ListQuickSortBlocks(T* items, int64_t n, Gt gt, Lt lt, int64_t budget) {
     return listsort_detail::Drive(
         items, n, [&](int64_t L, int64_t R) { return listsort_detail::BlockSplit(items, L, R, gt, lt); },
         [&](const T& a, const T& b) { return lt(a, b); }, budget);
-}
-
-// Sorts `items` by c(get(a), get(b)) (negative: a first) with the steps above.
-template <class T, class Get, class Cmp>
-bool ListQuickSort(std::vector<T>& items, Get get, Cmp c, int64_t budget) {
-    return ListQuickSortSteps(
-        items.data(), static_cast<int64_t>(items.size()), get,
-        [&c](const auto& P, const auto& x) { return c(P, x) > 0; },
-        [&c](const auto& P, const auto& x) { return c(P, x) < 0; }, budget);
-}
-
-template <class T, class Get, class Cmp> bool ListQuickSort(std::vector<T>& items, Get get, Cmp c) {
-    return ListQuickSort(items, get, c, ListSortBudget(items.size()));
 }
 
 } // namespace results

@@ -82,31 +82,41 @@ struct Self {
     template <class K> const K& operator()(const K& k) const { return k; }
 };
 
-// The list sort by ClsDataCompare over keys; false when it finished beyond its budget.
-inline bool SortByData(FastKey* k, int64_t n) {
-    return ListQuickSortBlocks(
-        k, n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); },
+// The literal steps over wide keys by c (negative: the first goes first).
+template <class Cmp> bool SortWide(WideKey* k, int64_t n, Cmp c) {
+    return ListQuickSortSteps(
+        k, n, Self{}, [c](const WideKey& P, const WideKey& x) { return c(P, x) > 0; },
+        [c](const WideKey& P, const WideKey& x) { return c(P, x) < 0; },
         ListSortBudget(static_cast<std::size_t>(n)));
 }
+
+// gt(P, x) and lt(P, x) over compact keys: by ClsDataCompare and by ClsConfCompare.
+struct DataGt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return Whole(x) < Whole(P); }
+};
+struct DataLt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return Whole(P) < Whole(x); }
+};
+struct ConfGt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return P.Conf < x.Conf; }
+};
+struct ConfLt {
+    bool operator()(const FastKey& P, const FastKey& x) const { return x.Conf < P.Conf; }
+};
+
+// The list sort by ClsDataCompare over keys; false when it finished beyond its budget.
+inline bool SortByData(FastKey* k, int64_t n) {
+    return ListQuickSortBlocks(k, n, DataGt{}, DataLt{}, ListSortBudget(static_cast<std::size_t>(n)));
+}
 inline bool SortByData(WideKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const WideKey& P, const WideKey& x) { return DataCompare(P, x) > 0; },
-        [](const WideKey& P, const WideKey& x) { return DataCompare(P, x) < 0; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return SortWide(k, n, DataCompare);
 }
 // The list sort by ClsConfCompare.
 inline bool SortByConf(FastKey* k, int64_t n) {
-    return ListQuickSortBlocks(
-        k, n, [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
-        [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return ListQuickSortBlocks(k, n, ConfGt{}, ConfLt{}, ListSortBudget(static_cast<std::size_t>(n)));
 }
 inline bool SortByConf(WideKey* k, int64_t n) {
-    return ListQuickSortSteps(
-        k, n, Self{}, [](const WideKey& P, const WideKey& x) { return ConfCompare(P, x) > 0; },
-        [](const WideKey& P, const WideKey& x) { return ConfCompare(P, x) < 0; },
-        ListSortBudget(static_cast<std::size_t>(n)));
+    return SortWide(k, n, ConfCompare);
 }
 
 } // namespace results::detail

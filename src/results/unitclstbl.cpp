@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -142,10 +143,7 @@ void TClsTbl::SortData(int32_t uniform) {
         fast[i] = {OrderBits(c), PackClasses(e, p), static_cast<uint32_t>(k)};
     }
     if (fits) {
-        FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            FOrder[i] = fast[i].Rec;
-        FKeysInOrder = true;
+        OrderByKeys(std::span(fast, n));
         return;
     }
     if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
@@ -155,10 +153,18 @@ void TClsTbl::SortData(int32_t uniform) {
         const std::size_t at = model(k) * FCap + k;
         wide[i] = {FConfs[at], FExps[k], FPreds[at], static_cast<uint32_t>(k)};
     }
-    FLastSortLiteral = SortByData(wide, static_cast<int64_t>(n));
-    for (std::size_t i = 0; i < n; ++i)
-        FOrder[i] = wide[i].Rec;
+    OrderByKeys(std::span(wide, n));
 }
+
+template <class Key> void TClsTbl::OrderByKeys(std::span<Key> keys) {
+    FLastSortLiteral = detail::SortByData(keys.data(), static_cast<int64_t>(keys.size()));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        FOrder[i] = keys[i].Rec;
+    // Only compact keys tell the cells.
+    FKeysInOrder = std::is_same_v<Key, detail::FastKey>;
+}
+template void TClsTbl::OrderByKeys(std::span<detail::FastKey>);
+template void TClsTbl::OrderByKeys(std::span<detail::WideKey>);
 
 void TClsTbl::Clear() {
     FIDs.Release();

@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,7 +84,6 @@ template <class T> class TRecordValues {
     }
     const_iterator begin() const { return const_iterator(first_, stride_); }
     const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(count_); }
-    std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
 
     friend bool operator==(const TRecordValues& a, const std::vector<T>& b) {
         return a.size() == b.size() && std::equal(b.begin(), b.end(), a.begin());
@@ -235,6 +235,8 @@ class TClsTbl {
     // Callers first make sure that every record holds the model it sorts on; `uniform` is
     // that model when all records hold the same one, else -1.
     void SortData(int32_t uniform);
+    // Sorts keys made in the present order by ClsDataCompare and takes their order.
+    template <class Key> void OrderByKeys(std::span<Key> keys);
 
     const TCelltbl* CurrentCell() const;
     void Switch();

@@ -5,6 +5,7 @@
 #include "unitclstbl.h"
 
 #include <cmath>
+#include <span>
 
 namespace results {
 namespace {
@@ -139,10 +140,7 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
         // Back to the confidences, and the list sort by ClsDataCompare from the order by score.
         for (std::size_t i = 0; i < n; ++i)
             if (PredOf(fast[i]) != Cls) fast[i].Conf = NegatedOrderBits(fast[i].Conf);
-        FLastSortLiteral = SortByData(fast, static_cast<int64_t>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            FOrder[i] = fast[i].Rec;
-        FKeysInOrder = true;
+        OrderByKeys(std::span(fast, n));
     } else {
         if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
         auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
@@ -157,9 +155,7 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
         // Negation only flips the sign, so every confidence comes back exactly.
         for (std::size_t i = 0; i < n; ++i)
             if (wide[i].Pred != Cls) wide[i].Conf = -wide[i].Conf;
-        FLastSortLiteral = SortByData(wide, static_cast<int64_t>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            FOrder[i] = wide[i].Rec;
+        OrderByKeys(std::span(wide, n));
     }
     return AUC;
 }

@@ -1,5 +1,6 @@
 // The list sort stays fast on an order built to defeat its pivot rule, and its block scans take
 // the literal steps.
+#include "hostile_order.h"
 #include "listsort.h"
 #include "literal_sort.h"
 #include "sortkeys.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -16,31 +16,9 @@
 
 namespace {
 
-using results::ListQuickSort;
+using results::testing::HostileKeys;
+using results::testing::ListQuickSort;
 using results::detail::FastKey;
-
-// McIlroy's adversary: keys are fixed only when the sort first compares them, always so that
-// the pivot lands at an end. Sorting item indices with it yields the hostile key order.
-std::vector<int> HostileKeys(int n, int64_t budget) {
-    constexpr int gas = 1 << 30;
-    std::vector<int> key(static_cast<std::size_t>(n), gas);
-    int solid = 0, candidate = -1;
-    std::vector<int> items(static_cast<std::size_t>(n));
-    std::iota(items.begin(), items.end(), 0);
-    ListQuickSort(items, [](int i) { return i; },
-                  [&](int x, int y) {
-                      int& kx = key[static_cast<std::size_t>(x)];
-                      int& ky = key[static_cast<std::size_t>(y)];
-                      if (kx == gas && ky == gas) (x == candidate ? kx : ky) = solid++;
-                      if (kx == gas) candidate = x;
-                      else if (ky == gas) candidate = y;
-                      return kx < ky ? -1 : kx > ky ? 1 : 0;
-                  },
-                  budget);
-    for (int& k : key)
-        if (k == gas) k = solid++;
-    return key;
-}
 
 // The budget of the literal steps is an argument here, so that a small input shows what a
 // large one does with the real budget (about 10^8 comparisons).
@@ -107,17 +85,19 @@ TEST(ListSort, LiteralStepsWithinTheBudget) {
 
 // The compact keys sorted by the literal scans, one comparison at a time.
 bool LiteralByData(std::vector<FastKey>& k, int64_t budget) {
-    using results::detail::Whole;
-    return results::ListQuickSortSteps(
-        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
-        [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget);
+    using namespace results::detail;
+    return results::ListQuickSortSteps(k.data(), static_cast<int64_t>(k.size()), Self{}, DataGt{}, DataLt{},
+                                       budget);
 }
 bool LiteralByConf(std::vector<FastKey>& k, int64_t budget) {
-    return results::ListQuickSortSteps(
-        k.data(), static_cast<int64_t>(k.size()), results::detail::Self{},
-        [](const FastKey& P, const FastKey& x) { return P.Conf < x.Conf; },
-        [](const FastKey& P, const FastKey& x) { return x.Conf < P.Conf; }, budget);
+    using namespace results::detail;
+    return results::ListQuickSortSteps(k.data(), static_cast<int64_t>(k.size()), Self{}, ConfGt{}, ConfLt{},
+                                       budget);
+}
+// The compact keys sorted by the block scans with any budget.
+bool BlocksByData(std::vector<FastKey>& k, int64_t budget) {
+    using namespace results::detail;
+    return results::ListQuickSortBlocks(k.data(), static_cast<int64_t>(k.size()), DataGt{}, DataLt{}, budget);
 }
 
 std::vector<std::tuple<uint64_t, uint32_t, uint32_t>> Fields(const std::vector<FastKey>& k) {
@@ -174,12 +154,7 @@ TEST(ListSort, BlockScansTakeTheLiteralSteps) {
             for (const int64_t cut : {int64_t{0}, int64_t{n}, int64_t{5} * n}) {
                 a = keys;
                 b = keys;
-                using results::detail::Whole;
-                EXPECT_EQ(LiteralByData(a, cut),
-                          results::ListQuickSortBlocks(
-                              b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-                              [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, cut))
-                    << what << ", budget " << cut;
+                EXPECT_EQ(LiteralByData(a, cut), BlocksByData(b, cut)) << what << ", budget " << cut;
                 ASSERT_EQ(Fields(a), Fields(b)) << what << ", budget " << cut;
             }
         }
@@ -195,11 +170,8 @@ TEST(ListSort, BlockScansRunOutWhereTheLiteralOnesDo) {
     for (int i = 0; i < n; ++i)
         keys.push_back({results::detail::OrderBits(hostile[static_cast<std::size_t>(i)]), 0, static_cast<uint32_t>(i)});
     std::vector<FastKey> a = keys, b = keys;
-    using results::detail::Whole;
     EXPECT_FALSE(LiteralByData(a, budget));
-    EXPECT_FALSE(results::ListQuickSortBlocks(
-        b.data(), n, [](const FastKey& P, const FastKey& x) { return Whole(x) < Whole(P); },
-        [](const FastKey& P, const FastKey& x) { return Whole(P) < Whole(x); }, budget));
+    EXPECT_FALSE(BlocksByData(b, budget));
     EXPECT_EQ(Fields(a), Fields(b));
 }
 
