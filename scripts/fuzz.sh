@@ -2,6 +2,7 @@
 # Builds the fuzz preset and runs every fuzz target for N seconds (default 60).
 # Exits non-zero when any target reports a crash, a leak, a timeout (over 1 s for an input
 # under 64 KB) or a sanitizer error; the input is left in build/fuzz/fuzz-work/<target>/.
+# With DRAVEMON_PLAIN_PATHS=1 the targets run with the AVX2 paths off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -24,7 +25,7 @@ for t in "${targets[@]}"; do
   rm -f "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*
   seeds=()
   for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && seeds+=("$d"); done
-  echo "== $t: $seconds s"
+  echo "== $t: $seconds s${DRAVEMON_PLAIN_PATHS:+ (DRAVEMON_PLAIN_PATHS=$DRAVEMON_PLAIN_PATHS)}"
   if "$exe" -max_total_time="$seconds" -timeout=1 -max_len=65536 -rss_limit_mb=2048 \
       -dict="fuzz/dict/${dict[$t]}.dict" -artifact_prefix="$work/" -print_final_stats=1 \
       "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then

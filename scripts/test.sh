@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test (preset "default", or the one given: "asan").
+# Builds and runs every test (preset "default", or the one given: "asan"). With
+# DRAVEMON_PLAIN_PATHS=1 the tests run with the AVX2 paths off, as on a processor without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -1,3 +1,5 @@
+#include "plain_paths.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    ChoosePathsFromEnvironment();
     return RUN_ALL_TESTS();
 }

@@ -55,7 +55,10 @@ std::string ExpandFileName(std::string_view path) {
         i = j + 1;
     }
     std::string out;
-    for (const std::string& p : parts) out += "/" + p;
+    for (const std::string& p : parts) {
+        out += '/';
+        out += p;
+    }
     if (out.empty()) out = "/";
     if (full.back() == '/' && out != "/") out += '/';
     return out;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,8 +103,9 @@ std::string CaseOf(const ScratchDir& dir, const std::string& text) {
 }
 
 struct PlainCase {
-    const char* line;     // a data line for 3 classes and 2 models
-    const char* expected; // its record, or the error
+    const char* line;      // a data line for 3 classes and 2 models
+    const char* expected;  // its record, or the error
+    bool extended = false; // the record holds values rounded twice, through the 80-bit type
 };
 
 const PlainCase kCases[] = {
@@ -129,7 +131,7 @@ const PlainCase kCases[] = {
     {"5 1 0 2 12345678901234567 123456789.5", "5 1: 0 2 | 12345678901234568 123456789.5"},
     {"5 1 0 2 1234567890123456789012 0", "5 1: 0 2 | 1.2345678901234568e+21 0"},
     // Next to a midpoint between two doubles: rounded once and twice they differ.
-    {"5 1 0 2 61974986.2022078 5930314.9803541", "5 1: 0 2 | 61974986.202207804 5930314.9803541005"},
+    {"5 1 0 2 61974986.2022078 5930314.9803541", "5 1: 0 2 | 61974986.202207804 5930314.9803541005", true},
     {"5 1 0 2 0.50000000000000005551115123125783 0", "5 1: 0 2 | 0.50000000000000011 0"},
     {"5 1 0 2 0.0000001 9.9999999", "5 1: 0 2 | 9.9999999999999995e-08 9.9999999000000006"},
     {"4294967297 1 0 2 0.5 0.25", "\"4294967297\" is an invalid integer"},
@@ -176,7 +178,9 @@ TEST(ReadTxtPlain, EveryLineAsTheGeneralPathReadsIt) {
                 Replace(head + line + "\n" + tail, "\n", "\r"),
                 Replace(head + tail + line, "\n", "\r\n"),
             };
-            EXPECT_EQ(CaseOf(dir, files[0]), c.expected) << line;
+            if (!c.extended || std::numeric_limits<long double>::digits == 64) {
+                EXPECT_EQ(CaseOf(dir, files[0]), c.expected) << line;
+            }
             for (const std::string& text : files)
                 EXPECT_EQ(Outcome(dir, text), Outcome(dir, Quoted(text))) << line;
         }

@@ -185,7 +185,9 @@ TEST_F(BrowseTest, TheGridMarksTheCellBeingBrowsed) {
         EXPECT_TRUE(framed(s.cell.first, s.cell.second));
         for (int c = 1; c < g->ColCount(); ++c)
             for (int r = 1; r < g->RowCount(); ++r)
-                if (std::pair(c, r) != s.cell) EXPECT_FALSE(framed(c, r)) << c << "," << r;
+                if (std::pair(c, r) != s.cell) {
+                    EXPECT_FALSE(framed(c, r)) << c << "," << r;
+                }
     }
     EXPECT_EQ(Memo().back().rfind("ROC Curve saved in file: ", 0), 0u);
 
