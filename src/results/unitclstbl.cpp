@@ -60,19 +60,26 @@ void TClsTbl::Reserve(std::size_t n) {
     if (n > maxRecords) ThrowTable("More than " + common::IntToStr(INT32_MAX) + " records");
     std::size_t cap = std::max<std::size_t>({n, FCap + FCap / 2, 16});
     cap = std::min(cap, maxRecords);
-    const auto regrow = [&](auto& column, std::size_t models) {
-        std::remove_reference_t<decltype(column)> next;
+    // A copy of the records there at the new size, model by model for the per-model columns.
+    const auto regrown = [this, cap](const auto& column, std::size_t models) {
+        std::remove_cvref_t<decltype(column)> next;
+        if (models > SIZE_MAX / cap) throw std::bad_alloc();
         next.Reset(cap * models);
         for (std::size_t j = 0; j < models && FCount > 0; ++j)
             std::memcpy(next.data() + j * cap, column.data() + j * FCap, FCount * sizeof(*next.data()));
-        column = std::move(next);
+        return next;
     };
-    regrow(FIDs, 1);
-    regrow(FExps, 1);
-    regrow(FPredIDs, 1);
-    regrow(FOrder, 1);
-    regrow(FPreds, FNPredsPer);
-    regrow(FConfs, FNConfsPer);
+    // A failure must leave every record read so far as it was. A one-value column keeps its
+    // records at the same place at any size, so each may grow alone; the per-model columns
+    // hold model j at j * FCap, so they change together with FCap, once nothing can fail.
+    FIDs = regrown(FIDs, 1);
+    FExps = regrown(FExps, 1);
+    FPredIDs = regrown(FPredIDs, 1);
+    FOrder = regrown(FOrder, 1);
+    auto preds = regrown(FPreds, FNPredsPer);
+    auto confs = regrown(FConfs, FNConfsPer);
+    FPreds = std::move(preds);
+    FConfs = std::move(confs);
     FCap = cap;
 }
 
