@@ -1,5 +1,6 @@
 #include "hugebuffer.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -12,10 +13,17 @@ constexpr std::size_t RoundUp(std::size_t v, std::size_t to) {
     return (v + to - 1) / to * to;
 }
 
+std::atomic<std::size_t> failIn{0};
+
 } // namespace
+
+void FailNthAllocation(std::size_t n) {
+    failIn.store(n);
+}
 
 void HugeBuffer::Allocate(std::size_t bytes) {
     if (bytes == 0) return;
+    if (failIn.load(std::memory_order_relaxed) != 0 && failIn.fetch_sub(1) == 1) throw std::bad_alloc();
     if (bytes < kHugePage) {
         p_ = static_cast<char*>(std::malloc(bytes));
         if (!p_) throw std::bad_alloc();
@@ -49,7 +57,7 @@ void HugeBuffer::Grow(std::size_t bytes, std::size_t keep) {
     *this = std::move(bigger);
 }
 
-void HugeBuffer::Free() {
+void HugeBuffer::Free() noexcept {
     if (p_) {
         if (mapped_)
             ::munmap(p_, size_);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -35,7 +36,7 @@ class HugeBuffer {
 
     // A block of at least `bytes` holding the first `keep` bytes of this one.
     void Grow(std::size_t bytes, std::size_t keep);
-    void Free();
+    void Free() noexcept;
 
   private:
     void Allocate(std::size_t bytes);
@@ -50,38 +51,62 @@ class HugeBuffer {
     bool mapped_ = false;  // from mmap (else malloc)
 };
 
-// A growable array of trivially copyable values in a HugeBuffer.
+// Tests only: the n-th HugeBuffer allocation from now on (1: the next) throws std::bad_alloc,
+// so that running out of memory can be shown at any step; 0 disarms.
+void FailNthAllocation(std::size_t n);
+
+// An array of trivially copyable values in a HugeBuffer: grown one by one (PushBack, Resize),
+// or given a fixed count of uninitialised elements at once (Reset). A moved-from array is empty.
 template <class T> class HugeArray {
     static_assert(std::is_trivially_copyable_v<T>);
 
   public:
+    HugeArray() = default;
+    HugeArray(HugeArray&& o) noexcept : buf_(std::move(o.buf_)), n_(std::exchange(o.n_, 0)) {}
+    HugeArray& operator=(HugeArray&& o) noexcept {
+        if (this != &o) {
+            buf_ = std::move(o.buf_);
+            n_ = std::exchange(o.n_, 0);
+        }
+        return *this;
+    }
+
     std::size_t Count() const { return n_; }
-    T* Data() { return reinterpret_cast<T*>(buf_.Data()); }
-    const T* Data() const { return reinterpret_cast<const T*>(buf_.Data()); }
-    T& operator[](std::size_t i) { return Data()[i]; }
-    const T& operator[](std::size_t i) const { return Data()[i]; }
+    T* data() { return reinterpret_cast<T*>(buf_.Data()); }
+    const T* data() const { return reinterpret_cast<const T*>(buf_.Data()); }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
 
     void Reserve(std::size_t count) {
-        if (count > Capacity()) buf_.Grow(count * sizeof(T), n_ * sizeof(T));
+        if (count > Capacity()) buf_.Grow(Bytes(count), n_ * sizeof(T));
     }
     void PushBack(T v) {
         if (n_ == Capacity()) Expand(n_ + 1);
-        Data()[n_++] = v;
+        data()[n_++] = v;
     }
     // New elements are zero.
     void Resize(std::size_t count) {
         if (count > n_) {
             if (count > Capacity()) Expand(count);
-            std::memset(static_cast<void*>(Data() + n_), 0, (count - n_) * sizeof(T));
+            std::memset(static_cast<void*>(data() + n_), 0, (count - n_) * sizeof(T));
         }
         n_ = count;
     }
-    void Free() {
+    // Drops the content for `count` uninitialised elements; on failure the array is unchanged.
+    void Reset(std::size_t count) {
+        buf_ = HugeBuffer(Bytes(count));
+        n_ = count;
+    }
+    void Free() noexcept {
         buf_.Free();
         n_ = 0;
     }
 
   private:
+    static std::size_t Bytes(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        return count * sizeof(T);
+    }
     // Doubles the capacity at least, so that filling costs amortised constant time.
     void Expand(std::size_t count) {
         const std::size_t doubled = Capacity() < 512 ? 1024 : 2 * Capacity();

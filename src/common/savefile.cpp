@@ -1,13 +1,18 @@
 #include "savefile.h"
 
 #include "errors.h"
+#include "hugebuffer.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace common {
 
@@ -28,33 +33,70 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
-// A new file beside the target, named after it; the umask applies to its mode as to any new file.
-int CreateTemp(const std::string& dir, const std::string& base, std::string& name) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Cut so that the temporary name stays within the length a name may have.
-        name = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
-               std::to_string(++counter);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// The file a path names once every link is followed; a link to a file not yet there names
+// that file (realpath fails for it). Empty when the links cannot be followed, as in a loop.
+std::string FollowLinks(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as many as the kernel follows
+    std::string name = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        if (links == kMaxLinks) return {};
+        std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t len = ::readlink(name.c_str(), to.data(), to.size());
+        if (len < 0 || static_cast<std::size_t>(len) >= to.size()) return {};
+        to.resize(static_cast<std::size_t>(len));
+        // A relative target starts in the link's folder.
+        const std::size_t slash = name.rfind('/');
+        if (slash != std::string::npos && (to.empty() || to[0] != '/')) to.insert(0, name, 0, slash + 1);
+        name = std::move(to);
     }
-    return -1;
 }
 
-} // namespace
-
-void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
-    if (path.empty()) Fail(path);
-    // A link is followed: its target is the file replaced, the link stays.
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
+// A new file beside the target, named after it; the umask applies to its mode as to any new
+// file. Closed, and removed unless kept, on every way out.
+class TempFile {
+  public:
+    TempFile(const std::string& dir, const std::string& base) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            // Cut so that the temporary name stays within the length a name may have.
+            name_ = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(++counter);
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0 || errno != EEXIST) break;
         }
+        made_ = fd_ >= 0;
     }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (made_ && !kept_) ::unlink(name_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool Made() const { return made_; }
+    int Fd() const { return fd_; }
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+    // Renames the closed file to `to`, which keeps it.
+    bool MoveTo(const std::string& to) {
+        kept_ = ::rename(name_.c_str(), to.c_str()) == 0;
+        return kept_;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+    bool made_ = false, kept_ = false;
+};
+
+void Save(const std::string& path, const std::vector<std::string>& lines) {
+    if (path.empty()) Fail(path);
+    // A link is followed: its target is the file replaced or made, the link stays.
+    const std::string target = FollowLinks(path);
+    if (target.empty()) Fail(path);
     bool replacing = false;
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         // A file the user may not write is not replaced behind his back; a folder is no file.
         if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) Fail(path);
@@ -64,37 +106,47 @@ void SaveLinesToFile(const std::string& path, const std::vector<std::string>& li
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp;
-    const int fd = CreateTemp(dir, base, tmp);
-    if (fd < 0) Fail(path);
+    TempFile tmp(dir, base);
+    if (!tmp.Made()) Fail(path);
 
     bool ok = true;
     if (replacing) {
         // The replaced file's owner (where allowed) and mode.
         struct stat mine {};
-        if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
-            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        if (::fstat(tmp.Fd(), &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+            ::fchown(tmp.Fd(), st.st_uid, st.st_gid) != 0) {
             // Not allowed: the new file belongs to this user.
         }
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        ok = ::fchmod(tmp.Fd(), st.st_mode & 07777) == 0;
     }
     if (ok) {
-        std::string buf;
         std::size_t total = 0;
         for (const std::string& l : lines)
             total += l.size() + 1;
-        buf.reserve(total);
+        HugeBuffer buf(total);
+        char* p = buf.Data();
         for (const std::string& l : lines) {
-            buf += l;
-            buf += '\n';
+            if (!l.empty()) std::memcpy(p, l.data(), l.size());
+            p += l.size();
+            *p++ = '\n';
         }
-        ok = WriteAll(fd, buf.data(), buf.size());
+        ok = WriteAll(tmp.Fd(), buf.Data(), total);
     }
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
+    if (ok) ok = ::fsync(tmp.Fd()) == 0;
+    if (!tmp.Close()) ok = false;
+    if (ok) ok = tmp.MoveTo(target);
+    if (!ok) Fail(path);
+}
+
+} // namespace
+
+void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines) {
+    try {
+        Save(path, lines);
+    } catch (const EFCreateError&) {
+        throw;
+    } catch (...) {
+        // Whatever stopped it (memory, say), the file was not created.
         Fail(path);
     }
 }

@@ -8,7 +8,8 @@ namespace common {
 // Writes every line followed by LF into a new file beside the target and puts it in place
 // only when every write, the flush to disk and the close succeeded; on any failure the file
 // that was there is left byte for byte as it was. A replaced file keeps its mode (and its owner
-// where allowed); a new one gets the umask's default. Throws EFCreateError ("Unable to create file "%s"").
+// where allowed); a new one gets the umask's default. A link stays and its target is written,
+// made if it is not there yet. Throws EFCreateError ("Unable to create file "%s"").
 void SaveLinesToFile(const std::string& path, const std::vector<std::string>& lines);
 
 } // namespace common

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 
 namespace platform {
@@ -30,15 +31,25 @@ void HandleException(const std::string& msg) {
     }
 }
 
+void HandleCurrentException() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        HandleException("Out of memory");
+    } catch (const std::exception& e) {
+        HandleException(e.what());
+    } catch (...) {
+        HandleException("Unknown exception");
+    }
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        HandleException(e.what());
     } catch (...) {
-        HandleException("Unknown exception");
+        HandleCurrentException();
     }
     return false;
 }

@@ -13,15 +13,16 @@ namespace platform {
 // Reports one escaped failure. While the box is up, a further failure goes to stderr only,
 // so a handler or a paint that fails again cannot stack boxes.
 void HandleException(const std::string& msg);
+// Reports the exception being handled; called from a catch block. Running out of memory
+// reads "Out of memory".
+void HandleCurrentException();
 
 // Runs fn and reports what escapes it; the handler ends where it failed.
 template <class F> void Guarded(F&& fn) {
     try {
         std::forward<F>(fn)();
-    } catch (const std::exception& e) {
-        HandleException(e.what());
     } catch (...) {
-        HandleException("Unknown exception");
+        HandleCurrentException();
     }
 }
 

@@ -61,19 +61,26 @@ void TClsTbl::Reserve(std::size_t n) {
     if (n > maxRecords) ThrowTable("More than " + common::IntToStr(INT32_MAX) + " records");
     std::size_t cap = std::max<std::size_t>({n, FCap + FCap / 2, 16});
     cap = std::min(cap, maxRecords);
-    FIDs.Regrow(cap, FCount);
-    FExps.Regrow(cap, FCount);
-    FPredIDs.Regrow(cap, FCount);
-    FOrder.Regrow(cap, FCount);
-    const auto regrowModels = [&](auto& column, std::size_t models) {
-        std::remove_reference_t<decltype(column)> next;
+    // A copy of the records there at the new size, model by model for the per-model columns.
+    const auto regrown = [this, cap](const auto& column, std::size_t models) {
+        std::remove_cvref_t<decltype(column)> next;
+        if (models > SIZE_MAX / cap) throw std::bad_alloc();
         next.Reset(cap * models);
         for (std::size_t j = 0; j < models && FCount > 0; ++j)
             std::memcpy(next.data() + j * cap, column.data() + j * FCap, FCount * sizeof(*next.data()));
-        column = std::move(next);
+        return next;
     };
-    regrowModels(FPreds, FNPredsPer);
-    regrowModels(FConfs, FNConfsPer);
+    // A failure must leave every record read so far as it was. A one-value column keeps its
+    // records at the same place at any size, so each may grow alone; the per-model columns
+    // hold model j at j * FCap, so they change together with FCap, once nothing can fail.
+    FIDs = regrown(FIDs, 1);
+    FExps = regrown(FExps, 1);
+    FPredIDs = regrown(FPredIDs, 1);
+    FOrder = regrown(FOrder, 1);
+    auto preds = regrown(FPreds, FNPredsPer);
+    auto confs = regrown(FConfs, FNConfsPer);
+    FPreds = std::move(preds);
+    FConfs = std::move(confs);
     FCap = cap;
 }
 
@@ -94,8 +101,8 @@ void TClsTbl::Add(const TClsData& Item) {
         common::ThrowListIndex(Item.PredID);
     if (FCount == 0 && (m != FNPredsPer || m != FNConfsPer)) {
         // The first record sets how many models every record holds.
-        FPreds.Release();
-        FConfs.Release();
+        FPreds.Free();
+        FConfs.Free();
         FCap = 0;
         FNPredsPer = FNConfsPer = m;
     }
@@ -118,9 +125,9 @@ void TClsTbl::SortData(int32_t uniform) {
     FLastSortLiteral = true;
     FKeysInOrder = false;
     if (n < 2) return;
-    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
+    if (FFastKeys.Count() < n) FFastKeys.Reset(n);
     // The keys are made in the present order: the sort's steps start from it.
-    auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
+    auto* fast = FFastKeys.data();
     bool fits = true;
     // The model of the record at k: after SortOn every record holds the same one.
     const auto model = [this, uniform](std::size_t k) {
@@ -146,8 +153,8 @@ void TClsTbl::SortData(int32_t uniform) {
         OrderByKeys(std::span(fast, n));
         return;
     }
-    if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
-    auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
+    if (FWideKeys.Count() < n) FWideKeys.Reset(n);
+    auto* wide = FWideKeys.data();
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = FOrder[i];
         const std::size_t at = model(k) * FCap + k;
@@ -167,13 +174,14 @@ template void TClsTbl::OrderByKeys(std::span<detail::FastKey>);
 template void TClsTbl::OrderByKeys(std::span<detail::WideKey>);
 
 void TClsTbl::Clear() {
-    FIDs.Release();
-    FExps.Release();
-    FPredIDs.Release();
-    FPreds.Release();
-    FConfs.Release();
-    FOrder.Release();
-    FKeys.Release();
+    FIDs.Free();
+    FExps.Free();
+    FPredIDs.Free();
+    FPreds.Free();
+    FConfs.Free();
+    FOrder.Free();
+    FFastKeys.Free();
+    FWideKeys.Free();
     FCount = FCap = 0;
     FNPredsPer = FNConfsPer = 0;
     FKeysInOrder = false;
@@ -233,7 +241,7 @@ void TClsTbl::FillClsPrds() {
                    " classes: the last results file was not loaded");
 
     // The cell of the record at a position, or false when it has none in the matrix.
-    const auto* keys = FKeysInOrder ? reinterpret_cast<const detail::FastKey*>(FKeys.data()) : nullptr;
+    const detail::FastKey* keys = FKeysInOrder ? FFastKeys.data() : nullptr;
     const auto cellOf = [this, n, keys](std::size_t i, int32_t& e, int32_t& p) {
         if (keys) {
             e = detail::ExpOf(keys[i]);
@@ -386,7 +394,7 @@ void TClsTbl::SetWeightVal(int32_t ID, double D) {
 void TClsTbl::SetLngthPPrds() {
     if (FCount == 0) return;
     const std::size_t m = FNPred > 0 ? static_cast<std::size_t>(FNPred) : 0;
-    detail::Column<int32_t> preds;
+    common::HugeArray<int32_t> preds;
     preds.Reset(m * FCap);
     std::fill(preds.data(), preds.data() + m * FCap, -1);
     FPreds = std::move(preds);

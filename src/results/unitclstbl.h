@@ -3,7 +3,8 @@
 // so that every confusion cell is one contiguous block, with the browsing state.
 #include "unitclsstats.h"
 
-#include "columns.h"
+#include "hugebuffer.h"
+#include "sortkeys.h"
 
 #include <algorithm>
 #include <compare>
@@ -214,23 +215,27 @@ class TClsTbl {
   private:
     // The records in the order they were added, one column per field; the per-model values
     // model by model: model j of record k at j * FCap + k.
-    detail::Column<int32_t> FIDs, FExps, FPredIDs, FPreds;
-    detail::Column<double> FConfs;
-    detail::Column<uint32_t> FOrder; // position -> record
-    detail::Column<unsigned char> FKeys; // the sort's keys, kept between sorts
+    common::HugeArray<int32_t> FIDs, FExps, FPredIDs, FPreds;
+    common::HugeArray<double> FConfs;
+    common::HugeArray<uint32_t> FOrder; // position -> record
+    // The sort's keys, kept between sorts: compact ones when every record fits them, else wide.
+    common::HugeArray<detail::FastKey> FFastKeys;
+    common::HugeArray<detail::WideKey> FWideKeys;
     std::size_t FCount = 0, FCap = 0;
     std::size_t FNPredsPer = 0, FNConfsPer = 0; // entries of Preds and Confidence of every record
     bool FLastSortLiteral = true;
-    // FKeys holds compact keys (detail::FastKey) of the present order, so the cells can be
-    // counted from them without a visit to the columns.
+    // FFastKeys holds the keys of the present order, so the cells can be counted from them
+    // without a visit to the columns.
     bool FKeysInOrder = false;
 
     // Room for n records, keeping those there.
     void Reserve(std::size_t n);
     // A record without room checks; the caller reserved it.
     void Append(int32_t ID, int32_t PredID, int32_t Exp);
-    int32_t* PredsOf(std::size_t k) const { return FPreds.data() + k; }
-    double* ConfsOf(std::size_t k) const { return FConfs.data() + k; }
+    int32_t* PredsOf(std::size_t k) { return FPreds.data() + k; }
+    double* ConfsOf(std::size_t k) { return FConfs.data() + k; }
+    const int32_t* PredsOf(std::size_t k) const { return FPreds.data() + k; }
+    const double* ConfsOf(std::size_t k) const { return FConfs.data() + k; }
     // The list's own quicksort by ClsDataCompare; equal keys end where its steps leave them.
     // Callers first make sure that every record holds the model it sorts on; `uniform` is
     // that model when all records hold the same one, else -1.

@@ -86,7 +86,7 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
     SLROC.emplace_back("\"1-Specificity\";\"Selectivity\";\"Threshold\"");
     const std::size_t n = FCount;
     FKeysInOrder = false;
-    if (FKeys.size() < n * sizeof(FastKey)) FKeys.Reset(n * sizeof(FastKey));
+    if (FFastKeys.Count() < n) FFastKeys.Reset(n);
 
     // The score is the confidence, counted against Cls when another class (or none) was
     // predicted. The stored confidences stay as they are: the keys carry the scores.
@@ -101,7 +101,7 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
         return FPreds[a] != Cls ? -FConfs[a] : FConfs[a];
     };
     int32_t TPFN = 0;
-    auto* fast = reinterpret_cast<FastKey*>(FKeys.data());
+    auto* fast = FFastKeys.data();
     bool fits = true;
     constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
     for (std::size_t i = 0; i < n; ++i) {
@@ -142,8 +142,8 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
             if (PredOf(fast[i]) != Cls) fast[i].Conf = NegatedOrderBits(fast[i].Conf);
         OrderByKeys(std::span(fast, n));
     } else {
-        if (FKeys.size() < n * sizeof(WideKey)) FKeys.Reset(n * sizeof(WideKey));
-        auto* wide = reinterpret_cast<WideKey*>(FKeys.data());
+        if (FWideKeys.Count() < n) FWideKeys.Reset(n);
+        auto* wide = FWideKeys.data();
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t k = FOrder[i];
             const std::size_t a = at(k);

@@ -1,6 +1,7 @@
 // Saving a file whole or not at all.
 #include "../full_disk.h"
 #include "errors.h"
+#include "hugebuffer.h"
 #include "savefile.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +131,59 @@ TEST_F(SaveFile, AFullDiskKeepsTheOldFile) {
         SaveLinesToFile(f.string(), lines);
     }
     EXPECT_EQ(fs::file_size(f), 200u * 13u);
+}
+
+namespace {
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+} // namespace
+
+// Memory running out while the lines are gathered: the create-file error, the old file as it
+// was, no temporary file and no descriptor left behind.
+TEST_F(SaveFile, OutOfMemoryKeepsTheOldFile) {
+    const fs::path f = dir / "ROC1.csv";
+    Write(f, "old\n");
+    const std::size_t open = OpenDescriptors();
+    FailNthAllocation(1);
+    ExpectRefused(f.string(), {"a;b", "c;d"});
+    FailNthAllocation(0);
+    EXPECT_EQ(OpenDescriptors(), open);
+    EXPECT_EQ(Read(f), "old\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ROC1.csv"}));
+}
+
+// A link to a file not yet there makes that file and stays a link: relative targets start in
+// the link's folder, and a chain is followed to its end. A loop of links is refused.
+TEST_F(SaveFile, ALinkToAFileNotYetThereMakesIt) {
+    fs::create_directories(dir / "sub");
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> links; // link, what it points to
+        std::string saved, made;
+    };
+    const std::string abs = (dir / "abs.txt").string();
+    const std::vector<Case> cases = {
+        {{{"rel.lnk", "rel.txt"}}, "rel.lnk", "rel.txt"},
+        {{{"sub/up.lnk", "../up.txt"}}, "sub/up.lnk", "up.txt"},
+        {{{"abs.lnk", abs}}, "abs.lnk", "abs.txt"},
+        {{{"a.lnk", "sub/b.lnk"}, {"sub/b.lnk", "chain.txt"}}, "a.lnk", "sub/chain.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, dir / link);
+        SaveLinesToFile((dir / c.saved).string(), {"new"});
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_FALSE(fs::is_symlink(dir / c.made));
+        EXPECT_EQ(Read(dir / c.made), "new\n");
+    }
+    fs::create_symlink("loop2.lnk", dir / "loop1.lnk");
+    fs::create_symlink("loop1.lnk", dir / "loop2.lnk");
+    ExpectRefused((dir / "loop1.lnk").string(), {"x"});
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1.lnk"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.lnk", "abs.lnk", "abs.txt", "loop1.lnk", "loop2.lnk",
+                                                 "rel.lnk", "rel.txt", "sub", "up.txt"}));
 }

@@ -1,11 +1,15 @@
 #include "errors.h"
 #include "helpers.h"
+#include "hugebuffer.h"
 #include "literal_sort.h"
 #include "unitclstbl.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <string>
+#include <utility>
 
 namespace results {
 namespace {
@@ -322,6 +326,52 @@ TEST(ClsTbl, AddedRecordsKeepTheirValues) {
     EXPECT_EQ(MessageOf<common::EListError>([&] { AddRecords(t, {{101, 0, {0}, {0.5}}}); }),
               "Every record holds as many models as the first: 3, not 1");
     EXPECT_EQ(t.Count(), 100);
+}
+
+// Memory running out while the table makes room, at each allocation of the regrowth in turn:
+// the records added before keep every value, and the table takes more records afterwards.
+TEST(ClsTbl, AFailedRegrowthKeepsEveryRecord) {
+    std::vector<TClsData> recs(40);
+    std::vector<std::pair<TAofI, TAofD>> values;
+    for (int32_t i = 0; i < 40; ++i)
+        values.push_back({{i % 3, (i + 1) % 3, 3}, {i / 100.0, 0.5 + i, -i / 10.0}});
+    for (int32_t i = 0; i < 40; ++i)
+        recs[i] = {i + 1, i % 3, i % 2, values[i].first, values[i].second};
+    // The model is each record's own until a sort sets one for all.
+    const auto expectKept = [&](const TClsTbl& t, int32_t model) {
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const PTClsData r = t.Items(i);
+            ASSERT_TRUE(r->ID >= 1 && r->ID <= 40);
+            const TClsData& want = recs[r->ID - 1];
+            EXPECT_EQ(r->PredID, model < 0 ? want.PredID : model) << r->ID;
+            EXPECT_EQ(r->Exp, want.Exp) << r->ID;
+            EXPECT_EQ(r->Preds, want.Preds) << r->ID;
+            EXPECT_EQ(r->Confidence, want.Confidence) << r->ID;
+        }
+    };
+    // Room for 16 records comes first: the 17th regrows every column.
+    constexpr int32_t kFirst = 16;
+    for (std::size_t failing = 1; failing <= 6; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing));
+        TClsTbl t;
+        t.FNCls = 3;
+        t.FNPred = 3;
+        t.SetLngthClsPrds();
+        for (int32_t i = 0; i < kFirst; ++i)
+            t.Add(recs[i]);
+        common::FailNthAllocation(failing);
+        EXPECT_THROW(t.Add(recs[kFirst]), std::bad_alloc);
+        common::FailNthAllocation(0);
+        ASSERT_EQ(t.Count(), kFirst);
+        expectKept(t, -1);
+        for (int32_t i = kFirst; i < 40; ++i)
+            t.Add(recs[i]);
+        ASSERT_EQ(t.Count(), 40);
+        t.SortOn(1);
+        t.FillClsPrds();
+        expectKept(t, 1);
+        EXPECT_EQ(t.ClsPrds[1][2].Pop, 7); // Exp 1 and model 1 predicting 2: i % 3 == 1, i % 2 == 1
+    }
 }
 
 TEST(ClsTbl, SortOnAModelThatDoesNotExist) {
