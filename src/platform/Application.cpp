@@ -12,7 +12,11 @@ bool boxShown = false;
 }
 
 void HandleException(const std::string& msg) {
-    std::fprintf(stderr, "TApplication.HandleException %s\n", msg.c_str());
+    // Written whole: a NUL byte from a quoted field must not end the line early.
+    static constexpr char kHead[] = "TApplication.HandleException ";
+    std::fwrite(kHead, 1, sizeof kHead - 1, stderr);
+    std::fwrite(msg.data(), 1, msg.size(), stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     if (boxShown) return;
     boxShown = true;
@@ -35,6 +39,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const common::Exception& e) {
+        HandleException(e.Message());
     } catch (const std::exception& e) {
         HandleException(e.what());
     } catch (...) {

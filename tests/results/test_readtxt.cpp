@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Line 2: weight 0.5 before \"#Predictions\""},
         BadFile{"TooManyWeights", "#Predictions 2\n#Weights 1 1 0.5\n",
                 "Line 2: weight 0.5 for model 2, beyond the 2 models"},
+        BadFile{"LongWeightBeforePredictions", "#Classes 2\n#Weights 0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001\n",
+                "Line 2: weight 0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000... before \"#Predictions\""},
         BadFile{"ClassTooHigh", "#Classes 2\n1 2 0\n", "Line 2: experimental class 2 is outside 0..1"},
         BadFile{"ClassNegative", "#Classes 2\n1 -1 0\n", "Line 2: experimental class -1 is outside 0..1"},
         BadFile{"PredictionTooHigh", "#Classes 2\n1 0 3\n", "Line 2: predicted class 3 is outside 0..2"},
