@@ -133,7 +133,8 @@ int MolFileInput(const uint8_t* data, std::size_t size) {
     platform::CanvasState state;
 
     // The caller's list of lines.
-    const common::TextLines lines(std::string(reinterpret_cast<const char*>(data), size));
+    common::TextLines lines;
+    lines.Assign(std::string(reinterpret_cast<const char*>(data), size));
     common::TStringList L;
     for (int64_t i = 0; i < lines.Count(); ++i)
         L.Add(std::string(lines.LineAt(i)));

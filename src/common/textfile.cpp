@@ -24,42 +24,6 @@ namespace common {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens the file for reading; a folder gives no handle (it reads as empty). Throws EFOpenError.
-FileHandle OpenForReading(const std::string& path, struct stat& st) {
-    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(OpenFileMessage(path));
-    if (S_ISDIR(st.st_mode)) return nullptr;
-    FileHandle f(std::fopen(path.c_str(), "rb"));
-    if (!f) throw EFOpenError(OpenFileMessage(path));
-    return f;
-}
-
-std::string ReadOpened(FileHandle f, const struct stat& st, const std::string& path) {
-    std::string data;
-    if (!f) return data;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
-        data.append(chunk, n);
-    if (std::ferror(f.get()) != 0) throw EFOpenError(OpenFileMessage(path));
-    return data;
-}
-
-} // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-    struct stat st {};
-    FileHandle f = OpenForReading(path, st);
-    return ReadOpened(std::move(f), st, path);
-}
-
-namespace {
-
 inline uint64_t Popcount(uint64_t v) {
 #if defined(__POPCNT__)
     return static_cast<uint64_t>(std::popcount(v));
@@ -96,17 +60,28 @@ TextLines TextLines::NotingLinesWith(std::string_view text) {
 }
 
 void TextLines::LoadFromFile(const std::string& path) {
+    // Opened without waiting (a FIFO would block for a writer), then judged by what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(OpenFileMessage(path));
+    if (fd < 0) {
+        // A folder the user may not list still reads as empty.
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            Clear();
+            return;
+        }
+        throw EFOpenError(OpenFileMessage(path));
+    }
+    const FdCloser closer{fd};
+    if (::fstat(fd, &st) != 0) throw EFOpenError(OpenFileMessage(path));
     if (S_ISDIR(st.st_mode)) {
         Clear();
         return;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(OpenFileMessage(path));
-    const FdCloser closer{fd};
-    const bool regular = S_ISREG(st.st_mode);
-    if (regular && static_cast<uint64_t>(st.st_size) > kMaxBytes) throw EFOpenError(OpenFileMessage(path));
+    // A FIFO, socket or device may never end: only regular files are read.
+    if (!S_ISREG(st.st_mode)) throw EFOpenError(OpenFileMessage(path));
+    if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw EFOpenError(OpenFileMessage(path));
+    if (static_cast<uint64_t>(st.st_size) > kMaxBytes) throw EFOpenError(OpenFileMessage(path));
     // The old lines go once the file is open, not after the new ones are read: a reload never
     // holds two files at once, and a file that cannot be opened leaves the lines as they were.
     Clear();
@@ -114,7 +89,7 @@ void TextLines::LoadFromFile(const std::string& path) {
         Clear();
         throw EFOpenError(OpenFileMessage(path));
     };
-    const std::size_t expected = regular && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     buf_ = HugeBuffer(expected > 0 ? expected : std::size_t{1} << 16);
     starts_.Reserve(expected / (kStride * 32) + 16);
     starts_.PushBack(0);
@@ -149,6 +124,33 @@ void TextLines::LoadFromFile(const std::string& path) {
     Scan(done, got, got);
     size_ = got;
     Finish();
+}
+
+TextLines::TextLines(TextLines&& o) noexcept
+    : buf_(std::move(o.buf_)), size_(o.size_), count_(o.count_), ends_(o.ends_), hasCr_(o.hasCr_),
+      noted_(std::move(o.noted_)), starts_(std::move(o.starts_)), notedLines_(std::move(o.notedLines_)),
+      curLine_(o.curLine_), curStart_(o.curStart_), curNext_(o.curNext_) {
+    o.noted_.clear();
+    o.Clear();
+}
+
+TextLines& TextLines::operator=(TextLines&& o) noexcept {
+    if (this != &o) {
+        buf_ = std::move(o.buf_);
+        size_ = o.size_;
+        count_ = o.count_;
+        ends_ = o.ends_;
+        hasCr_ = o.hasCr_;
+        noted_ = std::move(o.noted_);
+        starts_ = std::move(o.starts_);
+        notedLines_ = std::move(o.notedLines_);
+        curLine_ = o.curLine_;
+        curStart_ = o.curStart_;
+        curNext_ = o.curNext_;
+        o.noted_.clear();
+        o.Clear();
+    }
+    return *this;
 }
 
 void TextLines::Assign(std::string text) {

@@ -9,16 +9,12 @@
 
 namespace common {
 
-// Reads the whole file (a folder reads as empty). Throws EFOpenError.
-std::string ReadWholeFile(const std::string& path);
-
 // The file's bytes in one huge-page buffer, and every 8th line's start: a line is found from
 // the start before it, and a cursor makes reading lines in order cost one scan of each.
 // Not for readers on several threads (the cursor).
 class TextLines {
   public:
     TextLines() = default;
-    explicit TextLines(std::string text) { Assign(std::move(text)); }
     TextLines(const TextLines& o) : noted_(o.noted_) { AssignBytes(o.Buffer()); }
     TextLines& operator=(const TextLines& o) {
         if (this != &o) {
@@ -27,13 +23,15 @@ class TextLines {
         }
         return *this;
     }
-    TextLines(TextLines&&) noexcept = default;
-    TextLines& operator=(TextLines&&) noexcept = default;
+    // The source is left empty: its counts must not outlive its buffer.
+    TextLines(TextLines&& o) noexcept;
+    TextLines& operator=(TextLines&& o) noexcept;
     // Lines that note, while they split, which lines hold the text: NextHolding then finds
     // them without reading the lines again. A text with CR or LF is not noted.
     static TextLines NotingLinesWith(std::string_view text);
 
-    // Replaces the content by the lines of the file. Throws EFOpenError.
+    // Replaces the content by the lines of the file; a folder gives no lines. Anything but a
+    // regular file (a FIFO, a device) is refused without waiting. Throws EFOpenError.
     void LoadFromFile(const std::string& path);
     // Replaces the content by the lines of the text.
     void Assign(std::string text);

@@ -13,7 +13,11 @@ bool boxShown = false;
 }
 
 void HandleException(const std::string& msg) {
-    std::fprintf(stderr, "TApplication.HandleException %s\n", msg.c_str());
+    // Written whole: a NUL byte from a quoted field must not end the line early.
+    static constexpr char kHead[] = "TApplication.HandleException ";
+    std::fwrite(kHead, 1, sizeof kHead - 1, stderr);
+    std::fwrite(msg.data(), 1, msg.size(), stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
     if (boxShown) return;
     boxShown = true;
@@ -36,6 +40,8 @@ void HandleCurrentException() {
         throw;
     } catch (const std::bad_alloc&) {
         HandleException("Out of memory");
+    } catch (const common::Exception& e) {
+        HandleException(e.Message());
     } catch (const std::exception& e) {
         HandleException(e.what());
     } catch (...) {

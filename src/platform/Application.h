@@ -2,6 +2,8 @@
 // The application frame and its error box: any exception that escapes an event handler
 // is written to stderr as "TApplication.HandleException " and its message, then shown in a
 // modal box; OK goes back to the window, Cancel ends the program.
+#include "errors.h"
+
 #include <QApplication>
 
 #include <exception>

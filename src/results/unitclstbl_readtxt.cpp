@@ -484,7 +484,7 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
                     beyond = k;
             }
             if (beyond != 0) {
-                const std::string w(f[beyond]);
+                const std::string w = common::FieldText(f[beyond]);
                 if (!predictionsSeen) ThrowLine(lineNo, "weight " + w + " before \"#Predictions\"");
                 ThrowLine(lineNo, "weight " + w + " for model " + common::IntToStr(int64_t(beyond - 1)) +
                                       ", beyond the " + common::IntToStr(FNPred) + " models");

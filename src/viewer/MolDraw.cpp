@@ -59,12 +59,21 @@ void TMol2DView::ShowNothing() {
 }
 
 void TMol2DView::LoadSDFile(const std::string& FileName) {
+    // The earlier file goes first, lines and index together: a load that fails or finds
+    // nothing leaves no records, never those of another file under this one's name.
+    Mol_.MolFile = FileName;
+    Mol_.ListMol.Clear();
+    GetSumOfMols(Mol_);
     if (!common::FileExists(FileName)) {
         ShowNothing();
         return;
     }
-    Mol_.MolFile = FileName;
-    Mol_.ListMol.LoadFromFile(FileName);
+    try {
+        Mol_.ListMol.LoadFromFile(FileName);
+    } catch (...) {
+        ShowNothing();
+        throw;
+    }
     GetSumOfMols(Mol_);
 }
 
@@ -84,7 +93,15 @@ void TMol2DView::LoadFromFile(const std::string& FileName) {
         return;
     }
     Mol_.MolFile = FileName;
-    Mol_.ListMol.LoadFromFile(FileName);
+    try {
+        Mol_.ListMol.LoadFromFile(FileName);
+    } catch (...) {
+        // Lines and index agree after a failed read too: no record to show.
+        Mol_.ListMol.Clear();
+        GetSumOfMols(Mol_);
+        ShowNothing();
+        throw;
+    }
     Mol_.Display_Something = true;
     Mol_.SumMols = 1;
     NewRecord();

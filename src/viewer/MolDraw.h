@@ -24,7 +24,9 @@ class TMol2DView : public QWidget {
     explicit TMol2DView(QWidget* parent = nullptr);
     ~TMol2DView() override;
 
-    // Loads and indexes an SD file; no repaint. A missing path clears the area.
+    // Loads and indexes an SD file; no repaint. The earlier file is dropped whatever happens:
+    // a missing path leaves no records and clears the area, as does a file that fails to read
+    // (which throws).
     void LoadSDFile(const std::string& FileName);
     // Reads record MolNo (1-based) and requests a repaint; outside 1..TotalMols clears the area.
     void ShowMol(int32_t MolNo);

@@ -256,8 +256,10 @@ void TConfQvFrm::BtnLaunchClick() {
     CLBMdls->SetItemIndex(T.FPredID);
 
     const std::string TmpName = common::ExpandFileName(T.FSDFFlenme);
+    // Loaded whether or not it exists: the viewer then drops the earlier file, whose records
+    // would otherwise be drawn under this table's labels.
+    Mol2DViewC->LoadSDFile(TmpName);
     if (common::FileExists(TmpName)) {
-        Mol2DViewC->LoadSDFile(TmpName);
         Mol2DViewC->ShowMol(PClsD->ID);
         QWidget* browsing[] = {BitBtnFirst, BitBtnLeft, BitBtnRight, BitBtnLast, BitBtnGoTo, MaskEditGoto};
         for (QWidget* w : browsing)

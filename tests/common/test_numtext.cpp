@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace common;
+using namespace std::string_literals;
 
 namespace {
 
@@ -107,6 +108,42 @@ TEST(DecimalText, AcceptedAndRefused) {
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(ValFloat("1e-5000", x), 0);
     EXPECT_EQ(x, 0.0);
+}
+
+// A field quoted in a message: byte for byte up to 100 characters, NUL bytes included; a longer
+// one keeps its first 100 and marks the cut.
+TEST(NumberText, MessagesQuoteAFieldUpTo100Characters) {
+    const std::string hundred = std::string(99, '7') + "x";
+    const struct {
+        std::string field, quoted;
+    } cases[] = {
+        {hundred, hundred},
+        {hundred + "y", hundred + "..."},
+        {std::string(1'000'000, '7') + "x", std::string(100, '7') + "..."},
+        {std::string("1\0x2", 4), std::string("1\0x2", 4)},
+        {std::string(100, '\0') + "z", std::string(100, '\0') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.size());
+        EXPECT_EQ(FieldText(c.field), c.quoted);
+        try {
+            StrToInt(c.field);
+            ADD_FAILURE();
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "\"" + c.quoted + "\" is an invalid integer");
+        }
+        try {
+            StrToFloat(c.field);
+            ADD_FAILURE();
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "\"" + c.quoted + "\" is an invalid float");
+        }
+    }
+    EXPECT_EQ(OpenFileMessage(std::string(300, 'p')), "Unable to open file \"" + std::string(300, 'p') + "\"");
+    EXPECT_EQ(CreateFileMessage("a"), "Unable to create file \"a\"");
+    const EFOpenError original("x\0y"s);
+    const EFOpenError copy = original;
+    EXPECT_EQ(copy.Message(), "x\0y"s);
 }
 
 TEST(NumberText, FloatToStr) {

@@ -1,4 +1,5 @@
 #include "../both_paths.h"
+#include "../fifo_watchdog.h"
 #include "errors.h"
 #include "filepaths.h"
 #include "hugebuffer.h"
@@ -23,8 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+TextLines Of(const std::string& text) {
+    TextLines t;
+    t.Assign(text);
+    return t;
+}
+
 std::vector<std::string> LinesOf(const std::string& text) {
-    TextLines t(text);
+    const TextLines t = Of(text);
     std::vector<std::string> out;
     for (int64_t i = 0; i < t.Count(); ++i) out.emplace_back(t.Line(i));
     return out;
@@ -54,7 +61,7 @@ TEST(TextLines, LineEnds) {
 }
 
 TEST(TextLines, ErrorsAndFiles) {
-    TextLines t("a\nb");
+    TextLines t = Of("a\nb");
     EXPECT_EQ(t.Line(1), "b");
     try {
         t.Line(2);
@@ -136,7 +143,7 @@ TEST(TextLines, SplitsAnyMixOfLineEndsAsTheRulesSay) {
         std::mt19937 rng(7);
         for (int round = 0; round < 300; ++round) {
             const std::string text = DenseText(rng, rng() % 400);
-            ExpectLines(TextLines(text), text, "plain, round " + std::to_string(round));
+            ExpectLines(Of(text), text, "plain, round " + std::to_string(round));
             TextLines noting = TextLines::NotingLinesWith("$$$$");
             noting.Assign(text);
             ExpectLines(noting, text, "noting, round " + std::to_string(round));
@@ -144,7 +151,7 @@ TEST(TextLines, SplitsAnyMixOfLineEndsAsTheRulesSay) {
         // Only LF ends lines here: the lines are found another way.
         std::string lf = DenseText(rng, 5000);
         std::replace(lf.begin(), lf.end(), '\r', 'b');
-        ExpectLines(TextLines(lf), lf, "LF only");
+        ExpectLines(Of(lf), lf, "LF only");
     });
 }
 
@@ -182,50 +189,59 @@ TEST(TextLines, FilesReadInPiecesGiveTheSameLines) {
     });
 }
 
-// A pipe has no size to go by: the buffer grows while it is read.
-TEST(TextLines, ReadsAPipeWhole) {
-    const fs::path dir = fs::temp_directory_path() / ("dravemon_pipe_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string fifo = (dir / "pipe.sdf").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::mt19937 rng(5);
-    const std::string text = DenseText(rng, 3 << 20);
-    std::thread writer([&] {
-        std::ofstream out(fifo, std::ios::binary);
-        out << text;
-    });
-    TextLines t = TextLines::NotingLinesWith("$$$$");
-    t.LoadFromFile(fifo);
-    writer.join();
-    ExpectLines(t, text, "pipe");
-    fs::remove_all(dir);
-}
-
 TEST(TextLines, RefusedFilesKeepTheLinesHeld) {
     const fs::path dir = fs::temp_directory_path() / ("dravemon_refused_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    TextLines t("kept\r\nlines");
-    const std::string missing = (dir / "missing.txt").string();
-    EXPECT_THROW(t.LoadFromFile(missing), EFOpenError);
+    TextLines t = Of("kept\r\nlines");
     // 4 GiB, all a hole: refused before a byte is read.
     const std::string huge = (dir / "huge.sdf").string();
     {
         std::ofstream out(huge, std::ios::binary);
     }
     fs::resize_file(huge, uint64_t{1} << 32);
-    try {
-        t.LoadFromFile(huge);
-        ADD_FAILURE();
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + huge + "\"");
+    // Only regular files are read: a FIFO with no writer, a device, a link to one, at once.
+    const std::string fifo = (dir / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = (dir / "device.sdf").string();
+    fs::create_symlink("/dev/null", device);
+    for (const std::string& path : {(dir / "missing.txt").string(), huge, fifo, device, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        FifoWatchdog watchdog(fifo);
+        try {
+            t.LoadFromFile(path);
+            ADD_FAILURE();
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + path + "\"");
+        }
+        EXPECT_FALSE(watchdog.Stop()) << "waited for a writer";
+        EXPECT_EQ(t.Count(), 2);
+        EXPECT_EQ(t.Line(1), "lines");
     }
-    EXPECT_EQ(t.Count(), 2);
-    EXPECT_EQ(t.Line(1), "lines");
     // A folder is opened, so the lines go.
     t.LoadFromFile(dir.string());
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(t.NextHolding(0, "x"), 0);
     fs::remove_all(dir);
+}
+
+// A moved-from list holds no lines, not counts without a buffer.
+TEST(TextLines, MovedFromIsEmpty) {
+    TextLines a = TextLines::NotingLinesWith("$$$$");
+    a.Assign("x\n$$$$\ny");
+    TextLines b(std::move(a));
+    TextLines c = Of("p\nq");
+    c = std::move(b);
+    for (TextLines* moved : {&a, &b}) {
+        EXPECT_EQ(moved->Count(), 0);
+        EXPECT_EQ(moved->Buffer(), "");
+        EXPECT_THROW(moved->Line(0), EStringListError);
+        EXPECT_EQ(moved->NextHolding(0, "$$$$"), 0);
+        moved->Assign("again");
+        EXPECT_EQ(moved->Line(0), "again");
+    }
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.Line(2), "y");
+    EXPECT_EQ(c.NextHolding(0, "$$$$"), 1);
 }
 
 TEST(HugeBuffer, GrowsKeepingItsContent) {

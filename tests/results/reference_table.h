@@ -125,7 +125,8 @@ class Table {
     // A sound TXT results file (one the real reader takes), read by its plain steps and
     // sorted for model 0; false when a sort gave up.
     bool ReadTxt(const std::string& text) {
-        common::TextLines lines(text);
+        common::TextLines lines;
+        lines.Assign(text);
         std::vector<std::string> f;
         NCls = 1;
         NPred = 1;

@@ -1,3 +1,4 @@
+#include "../fifo_watchdog.h"
 #include "errors.h"
 #include "helpers.h"
 #include "numtext.h"
@@ -6,6 +7,8 @@
 #include "unitclstbl_read.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <bit>
 #include <random>
@@ -155,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Line 2: weight 0.5 before \"#Predictions\""},
         BadFile{"TooManyWeights", "#Predictions 2\n#Weights 1 1 0.5\n",
                 "Line 2: weight 0.5 for model 2, beyond the 2 models"},
+        BadFile{"LongWeightBeforePredictions", "#Classes 2\n#Weights 0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001\n",
+                "Line 2: weight 0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000... before \"#Predictions\""},
         BadFile{"ClassTooHigh", "#Classes 2\n1 2 0\n", "Line 2: experimental class 2 is outside 0..1"},
         BadFile{"ClassNegative", "#Classes 2\n1 -1 0\n", "Line 2: experimental class -1 is outside 0..1"},
         BadFile{"PredictionTooHigh", "#Classes 2\n1 0 3\n", "Line 2: predicted class 3 is outside 0..2"},
@@ -175,6 +180,26 @@ TEST(ReadTxt, MissingFile) {
     EXPECT_EQ(MessageOf<common::EFOpenError>([&] { t.ReadTxt("/nonexistent/r.txt"); }),
               "Unable to open file \"/nonexistent/r.txt\"");
     EXPECT_EQ(t.FNCls, 1); // cleared first
+}
+
+// A FIFO with no writer is no results file: both readers refuse it at once.
+TEST(ReadTxt, AFifoIsRefusedAtOnce) {
+    ScratchDir dir;
+    for (const char* name : {"pipe.txt", "pipe.out"}) {
+        SCOPED_TRACE(name);
+        const std::string fifo = dir.Path(name);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        TClsTbl t;
+        FifoWatchdog watchdog(fifo);
+        EXPECT_EQ(MessageOf<common::Exception>([&] {
+                      if (std::string(name).ends_with(".txt"))
+                          t.ReadTxt(fifo);
+                      else
+                          t.ReadOut(fifo);
+                  }),
+                  "Unable to open file \"" + fifo + "\"");
+        EXPECT_FALSE(watchdog.Stop()) << "waited for a writer";
+    }
 }
 
 TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {

@@ -2,6 +2,7 @@
 #include "MolDraw.h"
 #include "MolFit.h"
 #include "QPainterCanvas.h"
+#include "errors.h"
 #include "numtext.h"
 #include "test_draw_mol.h"
 
@@ -152,18 +153,36 @@ TEST_F(ViewerTest, ClearingLeavesTheAreaWhiteOnScreen) {
     }
 }
 
-TEST_F(ViewerTest, MissingSdPathKeepsTheEarlierFile) {
+// An SD file that is missing or fails to read leaves no records: none of the earlier file is
+// shown under the new name, and the index agrees with the lines.
+TEST_F(ViewerTest, AnSdFileNotLoadedDropsTheEarlierFile) {
     SdFile sd({Water(), Ammonia()});
+    for (const std::string& path : {sd.Path() + ".missing", std::string("/proc/self/mem")}) {
+        SCOPED_TRACE(path);
+        view.LoadSDFile(sd.Path());
+        view.ShowMol(2);
+        ASSERT_TRUE(view.Fields().Display_Something);
+        try {
+            view.LoadSDFile(path);
+            EXPECT_EQ(path, sd.Path() + ".missing") << "no error";
+        } catch (const common::EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + path + "\"");
+        }
+        EXPECT_FALSE(view.Fields().Display_Something);
+        EXPECT_EQ(view.TotalMols(), 0);
+        EXPECT_EQ(view.Lines().Count(), 0);
+        EXPECT_EQ(view.FileName(), path);
+        view.ShowMol(1);
+        EXPECT_FALSE(view.Fields().Display_Something);
+        EXPECT_TRUE(AllWhite(Grab(view)));
+    }
+    // The single-molfile read too.
     view.LoadSDFile(sd.Path());
-    view.ShowMol(2);
-    view.LoadSDFile(sd.Path() + ".missing");
+    EXPECT_THROW(view.LoadFromFile("/proc/self/mem"), common::EFOpenError);
+    EXPECT_EQ(view.TotalMols(), 0);
+    EXPECT_NO_THROW(view.ShowMol(1));
     EXPECT_FALSE(view.Fields().Display_Something);
-    EXPECT_EQ(view.TotalMols(), 2);
-    EXPECT_EQ(view.FileName(), sd.Path());
-    EXPECT_GT(view.Lines().Count(), 0);
-    view.ShowMol(1);
-    ASSERT_TRUE(view.Fields().Display_Something);
-    EXPECT_EQ(view.Fields().AtomSym[1], "O");
+    EXPECT_TRUE(dialogs.Boxes.empty());
 
     // A folder exists and reads as a file without records.
     const std::string dir = std::filesystem::temp_directory_path().string();

@@ -1,8 +1,12 @@
 // The confusion grid and browsing the records of its cells.
+#include "../fifo_watchdog.h"
 #include "MolDraw.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <utility>
@@ -145,6 +149,61 @@ TEST_F(BrowseTest, BrowsingATableAFailedLoadLeftDoesNothing) {
     EXPECT_TRUE(dialogs.Boxes.empty());
     EXPECT_EQ(Memo().size(), lines);
     EXPECT_EQ(Label(), "");
+}
+
+// A Start that loads no SD file leaves the viewer empty: browsing the new table draws no
+// record of the SD file shown before, and raises nothing.
+TEST_F(BrowseTest, AStartWithoutItsSDFileDrawsNoRecordOfTheOneBefore) {
+    const std::string fifo = Path("pipe.sdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string sdf;
+        std::string box; // the Start's error box, empty for none
+    };
+    std::vector<Case> cases = {
+        {"missing", Path("missing.sdf"), ""},
+        {"a FIFO", fifo, "Unable to open file \"" + fifo + "\""},
+        {"a read that fails part-way", "/proc/self/mem", "Unable to open file \"/proc/self/mem\""},
+    };
+    if (::geteuid() != 0) {
+        const std::string locked = Write("locked.sdf", SDText(5));
+        ::chmod(locked.c_str(), 0);
+        cases.push_back({"unreadable", locked, "Unable to open file \"" + locked + "\""});
+    }
+    const std::string other = Write("other.txt", "#Classes 2\n3 0 0 0.9\n1 1 1 0.8\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(Path("ex.txt"), Path("ex.sdf"));
+        ASSERT_EQ(w->Mol2DViewC->TotalMols(), 5);
+        ASSERT_TRUE(w->Mol2DViewC->Fields().Display_Something);
+        dialogs.Clear();
+        {
+            FifoWatchdog watchdog(fifo);
+            Start(other, c.sdf);
+            EXPECT_FALSE(watchdog.Stop()) << "waited for a writer";
+        }
+        ASSERT_EQ(dialogs.Boxes.size(), c.box.empty() ? 1u : 2u);
+        EXPECT_EQ(dialogs.Boxes[0].Kind, "OpenFile");
+        if (!c.box.empty()) {
+            EXPECT_EQ(dialogs.Boxes[1].Kind, "ErrorBox");
+            EXPECT_EQ(dialogs.Boxes[1].Text, c.box);
+        }
+        dialogs.Clear();
+        EXPECT_EQ(w->Mol2DViewC->TotalMols(), 0);
+        EXPECT_EQ(w->Mol2DViewC->Lines().Count(), 0);
+        EXPECT_FALSE(w->Mol2DViewC->Fields().Display_Something);
+        for (const auto& [col, row] : {std::pair{2, 2}, std::pair{1, 1}}) {
+            ClickCell(col, row);
+            EXPECT_EQ(CurrentID(), col == 1 ? 3 : 1);
+            EXPECT_FALSE(w->Mol2DViewC->Fields().Display_Something);
+        }
+        EXPECT_TRUE(dialogs.Boxes.empty());
+        const QImage drawn = w->Mol2DViewC->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ASSERT_EQ(drawn.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
 }
 
 // The grid marks the cell being browsed, and no other: not a cell clicked that holds no record,

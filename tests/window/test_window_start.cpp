@@ -337,6 +337,30 @@ TEST_F(WindowTest, AFailingResultsFileKeepsTheHeadingAndStart) {
     EXPECT_EQ(Memo().size(), 12u);
 }
 
+// The error box and the error line quote a bad field as read, NUL bytes and all, and cut one
+// longer than 100 characters.
+TEST_F(WindowTest, TheErrorBoxQuotesABadFieldAsRead) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {"#Classes 2\n1 0 "s + std::string(1'000'000, '7') + "x 0.5\n",
+         "\""s + std::string(100, '7') + "...\" is an invalid integer"},
+        {"#Classes \"2\0x\"\n"s, "\"2\0x\" is an invalid integer"s},
+        {"#Classes 2\n1 0 0 \"0.\0x\"\n"s, "\"0.\0x\" is an invalid float"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.size());
+        dialogs.Clear();
+        testing::internal::CaptureStderr();
+        Start(Write("bad.txt", c.text), Path(""));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "TApplication.HandleException " + c.message + "\n");
+        ASSERT_EQ(dialogs.Boxes.back().Kind, "ErrorBox");
+        EXPECT_EQ(dialogs.Boxes.back().Text, c.message);
+    }
+}
+
 // Three classes do not fit: the grid scrolls and the titles stay where they are.
 TEST_F(WindowTest, ScrolledGridKeepsItsTitles) {
     Start(Write("c3.txt", "#Classes 3\n1 0 0 0.5\n2 1 1 0.5\n3 2 2 0.5\n"), Write("c3.sdf", SDText(3)));
