@@ -1,5 +1,7 @@
 #include "cpu.h"
 
+#include <atomic>
+
 namespace common {
 namespace {
 
@@ -12,19 +14,20 @@ bool Supported() {
 #endif
 }
 
-bool& Allowed() {
-    static bool allowed = Supported();
+// Read and set from any thread; no other memory hangs on it.
+std::atomic<bool>& Allowed() {
+    static std::atomic<bool> allowed{Supported()};
     return allowed;
 }
 
 } // namespace
 
 bool WideInstructions() {
-    return Allowed();
+    return Allowed().load(std::memory_order_relaxed);
 }
 
 void AllowWideInstructions(bool allow) {
-    Allowed() = allow && Supported();
+    Allowed().store(allow && Supported(), std::memory_order_relaxed);
 }
 
 } // namespace common
