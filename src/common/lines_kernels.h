@@ -13,6 +13,7 @@ namespace common::lines {
 // Bit k stands for byte k of the block.
 struct Marks {
     uint64_t lf, cr, noted;
+    uint64_t lfCount; // the bits of lf: where no CR ends a line, the block's line ends
 };
 
 // The marks of `blocks` blocks of 64 bytes from d on, into out[0 .. blocks - 1].

@@ -192,16 +192,17 @@ struct LineSplitter {
     const bool noting;
 
     // The len bytes at base, with the marks of their LF, CR and the noted text's first byte.
-    void Block(std::size_t base, unsigned len, const lines::Marks& m) {
+    [[gnu::always_inline]] void Block(std::size_t base, unsigned len, const lines::Marks& m) {
         const uint64_t lf = m.lf, cr = m.cr;
         uint64_t nt = noting ? m.noted : 0;
         if ((lf | cr | nt) == 0) return;
-        uint64_t ends = lf;
+        uint64_t ends = lf, count = m.lfCount;
         if (cr != 0) {
             t.hasCr_ = true;
             const std::size_t after = base + len;
             const uint64_t lfAfter = after < avail && d[after] == '\n' ? 1 : 0;
             ends |= cr & ~((lf >> 1) | lfAfter << (len - 1));
+            count = Popcount(ends);
         }
         while (nt != 0) {
             const int b = std::countr_zero(nt);
@@ -214,15 +215,14 @@ struct LineSplitter {
             if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
             t.notedLines_[word] |= uint64_t{1} << (line & 63);
         }
-        const uint64_t pc = Popcount(ends);
-        if ((t.ends_ % TextLines::kStride) + pc >= TextLines::kStride) {
+        if ((t.ends_ % TextLines::kStride) + count >= TextLines::kStride) {
             uint64_t e = ends;
             for (uint64_t c = t.ends_; e != 0; e &= e - 1)
                 if (++c % TextLines::kStride == 0)
                     t.starts_.PushBack(
                         static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
         }
-        t.ends_ += pc;
+        t.ends_ += count;
     }
 };
 
@@ -250,7 +250,7 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
         lines::Marks m;
         mark(last, 1, noted, &m);
         const uint64_t inside = (uint64_t{1} << len) - 1;
-        split.Block(pos, len, {m.lf & inside, m.cr & inside, m.noted & inside});
+        split.Block(pos, len, {m.lf & inside, m.cr & inside, m.noted & inside, m.lfCount});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,8 @@ TEST(LineMarks, EveryKernelMarksAsThePlainOne) {
             EXPECT_EQ(plain[0].lf >> k & 1, bytes[k] == '\n' ? 1u : 0u);
             EXPECT_EQ(plain[1].noted >> k & 1, bytes[64 + k] == noted ? 1u : 0u);
         }
+        for (std::size_t b = 0; b < blocks; ++b)
+            ASSERT_EQ(plain[b].lfCount, static_cast<uint64_t>(std::popcount(plain[b].lf)));
         for (const auto& [name, mark] : kernels) {
             SCOPED_TRACE(name);
             mark(bytes.data(), blocks, noted, wide.data());
@@ -176,6 +179,7 @@ TEST(LineMarks, EveryKernelMarksAsThePlainOne) {
                 ASSERT_EQ(wide[b].lf, plain[b].lf) << b;
                 ASSERT_EQ(wide[b].cr, plain[b].cr) << b;
                 ASSERT_EQ(wide[b].noted, plain[b].noted) << b;
+                ASSERT_EQ(wide[b].lfCount, plain[b].lfCount) << b;
             }
         }
     }
