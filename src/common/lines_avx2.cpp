@@ -22,7 +22,8 @@ void MarkAvx2(const char* d, std::size_t blocks, char noted, Marks* out) {
         const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
         const uint64_t lf = Equal(lo, hi, '\n');
-        out[b] = {lf, Equal(lo, hi, '\r'), Equal(lo, hi, noted), static_cast<uint64_t>(__builtin_popcountll(lf))};
+        out[b] = {lf, Equal(lo, hi, '\r'), Equal(lo, hi, noted),
+                  static_cast<uint64_t>(__builtin_popcountll(lf))};
     }
 }
 

@@ -58,7 +58,7 @@ inline uint64_t Popcount(uint64_t v) {
 #if defined(__POPCNT__)
     return static_cast<uint64_t>(std::popcount(v));
 #else
-    // Without the instruction std::popcount is a library call, too slow for every 64 bytes.
+    // Without the instruction std::popcount is a library call, too slow for a block's count.
     v = v - ((v >> 1) & 0x5555555555555555u);
     v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
     v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;

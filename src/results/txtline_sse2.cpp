@@ -50,7 +50,9 @@ NumberMasks NumberBytesSse2(const char* p) {
 // one out pairs with itself); a lane the test does not settle goes by Decimal alone.
 void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t count) {
     using namespace detail::numbers;
-    const auto fits = [&](std::size_t k) { return f[k] > 0 && f[k] <= 7 && m[k] != 0 && m[k] < (uint64_t{1} << 53); };
+    const auto fits = [&](std::size_t k) {
+        return f[k] > 0 && f[k] <= 7 && m[k] != 0 && m[k] < (uint64_t{1} << 53);
+    };
     for (std::size_t k = 0; k < count; k += 2) {
         const std::size_t k1 = k + 1 < count ? k + 1 : k;
         if (!fits(k) || !fits(k1)) {
@@ -67,12 +69,14 @@ void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t coun
         // Lanes whose q is no power of two and whose exponent is above 53 (e below 2^11).
         const __m128i z = _mm_cmpeq_epi32(_mm_slli_epi64(bits, 12), _mm_setzero_si128());
         const __m128i power = _mm_and_si128(z, _mm_shuffle_epi32(z, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m128i above = _mm_shuffle_epi32(_mm_cmpgt_epi32(e, _mm_set1_epi32(53)), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i above =
+            _mm_shuffle_epi32(_mm_cmpgt_epi32(e, _mm_set1_epi32(53)), _MM_SHUFFLE(2, 2, 0, 0));
         const __m128d split = _mm_mul_pd(q, _mm_set1_pd(kSplitter));
         const __m128d hi = _mm_sub_pd(split, _mm_sub_pd(split, q));
         const __m128d lo = _mm_sub_pd(q, hi);
         const __m128d r = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(hi, ten), md), _mm_mul_pd(lo, ten));
-        const __m128d half = _mm_mul_pd(_mm_castsi128_pd(_mm_slli_epi64(_mm_sub_epi64(e, _mm_set1_epi64x(53)), 52)), ten);
+        const __m128d half =
+            _mm_mul_pd(_mm_castsi128_pd(_mm_slli_epi64(_mm_sub_epi64(e, _mm_set1_epi64x(53)), 52)), ten);
         const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
         const __m128d away = _mm_and_pd(_mm_sub_pd(half, _mm_and_pd(r, abs)), abs);
         const __m128d sound = _mm_cmpgt_pd(away, _mm_mul_pd(half, _mm_set1_pd(kExtendedPerDouble)));

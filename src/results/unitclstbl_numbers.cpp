@@ -66,7 +66,8 @@ const char* ShortDecimal(const char* p, double& x) {
     const uint32_t dots = c.dot & ((1u << len) - 1);
     const int whole = dots != 0 ? std::countr_zero(dots) : len;
     const int fraction = dots != 0 ? len - whole - 1 : 0;
-    if (len == 16 || (dots & (dots - 1)) != 0 || whole + fraction == 0 || whole > 8 || fraction > 8) return nullptr;
+    if (len == 16 || (dots & (dots - 1)) != 0 || whole + fraction == 0 || whole > 8 || fraction > 8)
+        return nullptr;
     const uint64_t w = whole > 0 ? EightDigits(p, whole) : 0;
     const uint64_t f = fraction > 0 ? EightDigits(p + whole + 1, fraction) : 0;
     x = Decimal(w * kTenTo[fraction] + f, fraction, false);

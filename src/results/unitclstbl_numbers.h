@@ -28,7 +28,7 @@ inline constexpr double kSplitter =
 // 2^-(64 - 53) of half a double's unit.
 inline constexpr double kExtendedPerDouble =
     1.0 / static_cast<double>(uint64_t{1} << (std::numeric_limits<long double>::digits -
-                                               std::numeric_limits<double>::digits));
+                                              std::numeric_limits<double>::digits));
 
 // The text layer's value of `mantissa` digits with `fraction` of them after the point.
 double Decimal(uint64_t mantissa, int fraction, bool negative);

@@ -177,7 +177,7 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
         const int at = point != 0 ? std::countr_zero(point) : e;
         const int whole = at - s, fraction = point != 0 ? e - at - 1 : 0;
         if ((point & (point - 1)) != 0 || whole + fraction == 0 || whole > 8 || fraction > 8) return false;
-        const uint64_t w = whole == 1   ? static_cast<uint64_t>(static_cast<unsigned char>(p[s]) - '0')
+        const uint64_t w = whole == 1  ? static_cast<uint64_t>(static_cast<unsigned char>(p[s]) - '0')
                            : whole > 0 ? numbers::EightDigits(p + s, whole)
                                        : 0;
         const uint64_t f = fraction > 0 ? numbers::EightDigits(p + at + 1, fraction) : 0;
@@ -216,7 +216,7 @@ class PlainLine {
         for (std::size_t j = 0; j < m; ++j) {
             if (!Next()) return false;
             if (*p_ == '?') {
-                if (++p_ < e_ && *p_ > 32) return false;
+                if (++p_<e_&& * p_> 32) return false;
                 v = no;
             } else if (!Integer(v) || v > no) {
                 return false;
@@ -265,8 +265,7 @@ class PlainLine {
     // Digits with at most one point and 1 to 19 digits: the value is what the reader's
     // own decimal conversion gives for them, the text layer's to the bit.
     bool Decimal(double& x) {
-        const char* const end =
-            numbers::ReadDecimal(Chars(p_), Chars(e_), Chars(readEnd_), x);
+        const char* const end = numbers::ReadDecimal(Chars(p_), Chars(e_), Chars(readEnd_), x);
         if (end == nullptr) return false;
         p_ = Bytes(end);
         return Ended();
@@ -367,10 +366,11 @@ bool ReadKeywordLine(TClsTbl& t, const Fields& f, int64_t lineNo, Declared& d) {
     return true;
 }
 
-// Any data line into the slot, its fields `inBuffer` or not (nullptr). The limits are checked
-// only after the whole line is converted, so the format's own errors stay first.
-void ReadDataLine(const Fields& f, const char* inBuffer, const RecordSlot& t, const Declared& d, int64_t lineNo,
-                  int32_t& id, int32_t& exp) {
+// Any data line into the slot; its fields lie in a buffer that ends at bufferEnd, or elsewhere
+// (nullptr). The limits are checked only after the whole line is converted, so the format's
+// own errors stay first.
+void ReadDataLine(const Fields& f, const char* bufferEnd, const RecordSlot& t, const Declared& d,
+                  int64_t lineNo, int32_t& id, int32_t& exp) {
     const std::size_t m = t.m, cap = t.cap;
     const int32_t n = t.n;
     id = detail::ParseInt(Field(f, 0));
@@ -383,8 +383,8 @@ void ReadDataLine(const Fields& f, const char* inBuffer, const RecordSlot& t, co
         if (f.size() < 2 + 2 * m)
             t.confs[j * cap] = 1.0;
         else
-            t.confs[j * cap] = inBuffer != nullptr ? detail::ParseFloat(f[2 + m + j], inBuffer)
-                                                   : detail::ParseFloat(f[2 + m + j]);
+            t.confs[j * cap] = bufferEnd != nullptr ? detail::ParseFloat(f[2 + m + j], bufferEnd)
+                                                    : detail::ParseFloat(f[2 + m + j]);
     }
     if (!d.classes) ThrowLine(lineNo, "data line before \"#Classes\"");
     if (exp < 0 || exp >= n)
@@ -392,7 +392,8 @@ void ReadDataLine(const Fields& f, const char* inBuffer, const RecordSlot& t, co
     // The class count itself stands for "no prediction".
     for (std::size_t j = 0; j < m; ++j) {
         const int32_t v = t.preds[j * cap];
-        if (v < 0 || v > n) ThrowLine(lineNo, "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
+        if (v < 0 || v > n)
+            ThrowLine(lineNo, "predicted class " + common::IntToStr(v) + " is outside " + Range(0, n));
     }
     for (std::size_t j = 0; j < m; ++j)
         if (t.preds[j * cap] == n) t.confs[j * cap] = 0.0;
@@ -420,7 +421,7 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             Append(id, 0, exp);
             continue;
         }
-        const char* const inBuffer = lines.Split(i, f);
+        const char* const bufferEnd = lines.Split(i, f);
         if (ReadKeywordLine(*this, f, i + 1, declared)) continue;
         if (FCount == 0) {
             // "#Predictions" can no longer change: every record holds m models.
@@ -434,7 +435,7 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             Reserve(FCount + 1);
         }
         // The new record is written in place and counted only once its line is sound.
-        ReadDataLine(f, inBuffer, slot(), declared, i + 1, id, exp);
+        ReadDataLine(f, bufferEnd, slot(), declared, i + 1, id, exp);
         declared.data = true;
         if (declared.matrixDue) {
             SetLngthClsPrds();
