@@ -3,6 +3,7 @@
 #include "numtext.h"
 #include "txtline_kernels.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -88,8 +89,10 @@ double Decimal(uint64_t mantissa, int fraction, bool negative) {
 }
 
 const char* ReadDecimal(const char* p, const char* e, const char* readableEnd, double& x) {
-    // 16 bytes are read; a field that reaches the line's end stops at its CR or LF.
-    if (readableEnd - p >= 16) {
+    // ShortDecimal classifies 16 bytes, and reads 8 from the fraction's start, at most 9 bytes
+    // in. A field that reaches the line's end stops at its CR or LF.
+    constexpr std::ptrdiff_t kShortDecimalReads = std::max(16, 9 + 8);
+    if (readableEnd - p >= kShortDecimalReads) {
         if (const char* end = ShortDecimal(p, x); end != nullptr && end <= e) return end;
     }
     const Digits d = ScanDigits(p, e);

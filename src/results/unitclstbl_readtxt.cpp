@@ -298,7 +298,7 @@ class TxtLines {
     // Line i split into its fields. Returns the end of the buffer they lie in, nullptr when
     // they were quoted and lie elsewhere.
     const char* Split(int64_t i, Fields& f) {
-        return SplitLine(Line(i), end_, classify_, f, quoted_) ? end_ : nullptr;
+        return SplitLine(Line(i), end_, classify_, f, quoted_) ? nullptr : end_;
     }
 
   private:
