@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "stringlist.h"
+#include "tenpowers.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,18 +16,8 @@ namespace {
 
 constexpr std::size_t kMaxNumberText = 255;
 
-// Powers of ten that extended precision holds exactly (up to 10^27), built once.
-struct PowersOfTen {
-    long double v[28];
-    constexpr PowersOfTen() : v() {
-        long double p = 1;
-        for (int i = 0; i < 28; ++i, p *= 10) v[i] = p;
-    }
-};
-constexpr PowersOfTen kPow10;
-
 long double Pow10(int n) {
-    return n >= 0 && n < 28 ? kPow10.v[n] : std::pow(10.0L, static_cast<long double>(n));
+    return n >= 0 && n < 28 ? kPowersOfTen[n] : std::pow(10.0L, static_cast<long double>(n));
 }
 
 int DigitValue(char c) {
@@ -189,7 +180,7 @@ namespace {
 int LeadingZeros(long double a) {
     if (a >= 1 || a <= 0) return 0;
     int z = 0;
-    while (z < 27 && a * kPow10.v[z + 1] < 1) ++z;
+    while (z < 27 && a * kPowersOfTen[z + 1] < 1) ++z;
     if (z == 27) z = -static_cast<int>(std::floor(std::log10(a))) - 1;
     return z;
 }
@@ -197,7 +188,7 @@ int LeadingZeros(long double a) {
 // Digits before the point of a value of at least 1 (0 below 1).
 int IntegerDigits(long double v) {
     int k = 0;
-    while (k < 27 && v >= kPow10.v[k]) ++k;
+    while (k < 27 && v >= kPowersOfTen[k]) ++k;
     if (k == 27) k = static_cast<int>(std::floor(std::log10(v))) + 1;
     return k;
 }
@@ -371,9 +362,14 @@ std::string FloatToStrF(double x, int p, int d) {
     if (d < 0) d = 0;
     const bool negative = x < 0;
     const long double a = std::fabs(static_cast<long double>(x));
-    // A small nudge so that decimals written as halves round up, as the format always did.
+    // A small nudge so that decimals written as halves round up, as the format always did: the
+    // double's epsilon (2^-52) written to 11 digits, a tenth of it for every zero between the
+    // point and the first digit. The texts depend on this very value, not on the epsilon.
+    constexpr long double kNudge = 2.2204460493E-16L;
+    static_assert(kNudge - std::numeric_limits<double>::epsilon() < 1e-26L &&
+                  std::numeric_limits<double>::epsilon() - kNudge < 1e-26L);
     const bool whole = a == std::floor(a);
-    const long double v = whole ? a : a + 2.2204460493E-16L / Pow10(LeadingZeros(a));
+    const long double v = whole ? a : a + kNudge / Pow10(LeadingZeros(a));
 
     // Fixed text: p decimals, but no more than keep 15 significant digits.
     const int intDigits = IntegerDigits(v);

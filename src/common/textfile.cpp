@@ -1,7 +1,7 @@
 #include "textfile.h"
 
-#include "cpu.h"
 #include "errors.h"
+#include "lines_kernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,12 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace common {
 
 namespace {
@@ -28,7 +22,7 @@ inline uint64_t Popcount(uint64_t v) {
 #if defined(__POPCNT__)
     return static_cast<uint64_t>(std::popcount(v));
 #else
-    // Without the instruction std::popcount is a library call, too slow for every 64 bytes.
+    // Without the instruction std::popcount is a library call, too slow for a block's count.
     v = v - ((v >> 1) & 0x5555555555555555u);
     v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
     v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
@@ -50,6 +44,13 @@ ssize_t ReadSome(int fd, char* to, std::size_t n) {
 }
 
 constexpr std::size_t kMaxBytes = std::numeric_limits<uint32_t>::max() - 1; // offsets fit 32 bits
+
+// Room for the line starts kept, one per `stride` lines, of a text of `bytes` bytes: guessed for
+// lines of 32 bytes and more, with a little to spare; shorter lines grow it as they come.
+std::size_t KeptStartsFor(std::size_t bytes, std::size_t stride) {
+    constexpr std::size_t kShortLine = 32, kSpare = 16;
+    return bytes / (stride * kShortLine) + kSpare;
+}
 
 } // namespace
 
@@ -91,7 +92,7 @@ void TextLines::LoadFromFile(const std::string& path) {
     };
     const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     buf_ = HugeBuffer(expected > 0 ? expected : std::size_t{1} << 16);
-    starts_.Reserve(expected / (kStride * 32) + 16);
+    starts_.Reserve(KeptStartsFor(expected, kStride));
     starts_.PushBack(0);
     // Each piece is split while it is still in the cache; a file that grew since stat grows
     // the buffer, one that shrank is read as it is now.
@@ -165,7 +166,7 @@ void TextLines::AssignBytes(std::string_view text) {
     if (n > 0) std::memcpy(copy.Data(), text.data(), n);
     Clear();
     buf_ = std::move(copy);
-    starts_.Reserve(n / (kStride * 32) + 16);
+    starts_.Reserve(KeptStartsFor(n, kStride));
     starts_.PushBack(0);
     Scan(0, n, n);
     size_ = n;
@@ -190,20 +191,20 @@ struct LineSplitter {
     TextLines& t;
     const char* const d;
     const std::size_t avail;
+    const bool noting;
 
-    // lf, cr, nt: the LF, CR and noted text's first byte among the len bytes at base.
-    template <bool Popcnt>
-    [[gnu::always_inline]] inline void Block(std::size_t base, unsigned len, uint64_t lf, uint64_t cr,
-                                             uint64_t nt) {
-        const auto popcount = [](uint64_t v) {
-            return Popcnt ? static_cast<uint64_t>(__builtin_popcountll(v)) : Popcount(v);
-        };
-        uint64_t ends = lf;
+    // The len bytes at base, with the marks of their LF, CR and the noted text's first byte.
+    [[gnu::always_inline]] void Block(std::size_t base, unsigned len, const lines::Marks& m) {
+        const uint64_t lf = m.lf, cr = m.cr;
+        uint64_t nt = noting ? m.noted : 0;
+        if ((lf | cr | nt) == 0) return;
+        uint64_t ends = lf, count = m.lfCount;
         if (cr != 0) {
             t.hasCr_ = true;
             const std::size_t after = base + len;
             const uint64_t lfAfter = after < avail && d[after] == '\n' ? 1 : 0;
             ends |= cr & ~((lf >> 1) | lfAfter << (len - 1));
+            count = Popcount(ends);
         }
         while (nt != 0) {
             const int b = std::countr_zero(nt);
@@ -211,94 +212,47 @@ struct LineSplitter {
             const std::size_t at = base + static_cast<std::size_t>(b);
             if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0)
                 continue;
-            const uint64_t line = t.ends_ + popcount(ends & ((uint64_t{1} << b) - 1));
+            const uint64_t line = t.ends_ + Popcount(ends & ((uint64_t{1} << b) - 1));
             const auto word = static_cast<std::size_t>(line >> 6);
             if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
             t.notedLines_[word] |= uint64_t{1} << (line & 63);
         }
-        const uint64_t pc = popcount(ends);
-        if ((t.ends_ % TextLines::kStride) + pc >= TextLines::kStride) {
+        if ((t.ends_ % TextLines::kStride) + count >= TextLines::kStride) {
             uint64_t e = ends;
             for (uint64_t c = t.ends_; e != 0; e &= e - 1)
                 if (++c % TextLines::kStride == 0)
                     t.starts_.PushBack(
                         static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
         }
-        t.ends_ += pc;
+        t.ends_ += count;
     }
-
-    // Returns where the whole blocks end.
-    std::size_t Blocks(std::size_t pos, std::size_t to, bool noting, char noted) {
-#if defined(__SSE2__)
-        const __m128i lfv = _mm_set1_epi8('\n'), crv = _mm_set1_epi8('\r'), ntv = _mm_set1_epi8(noted);
-        const auto equal = [](const __m128i(&v)[4], __m128i c) {
-            const auto m = [&](int k) {
-                return static_cast<uint64_t>(
-                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], c))));
-            };
-            return m(0) | m(1) << 16 | m(2) << 32 | m(3) << 48;
-        };
-        for (; pos + 64 <= to; pos += 64) {
-            const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 16)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 32)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pos + 48))};
-            const uint64_t lf = equal(v, lfv), cr = equal(v, crv), nt = noting ? equal(v, ntv) : 0;
-            if ((lf | cr | nt) != 0) Block<false>(pos, 64, lf, cr, nt);
-        }
-#endif
-        (void)noting;
-        (void)noted;
-        return pos;
-    }
-
-#if defined(__x86_64__)
-    // The same with 32-byte compares and the popcnt instruction, where the processor has them.
-    __attribute__((target("avx2,popcnt,bmi"))) std::size_t BlocksAvx2(std::size_t pos, std::size_t to,
-                                                                      bool noting, char noted) {
-        const __m256i lfv = _mm256_set1_epi8('\n'), crv = _mm256_set1_epi8('\r'),
-                      ntv = _mm256_set1_epi8(noted);
-        const auto equal = [](__m256i lo, __m256i hi, __m256i c) __attribute__((target("avx2"))) {
-            return static_cast<uint64_t>(
-                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) |
-                   static_cast<uint64_t>(
-                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c))))
-                       << 32;
-        };
-        for (; pos + 64 <= to; pos += 64) {
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos));
-            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + pos + 32));
-            const uint64_t lf = equal(lo, hi, lfv), cr = equal(lo, hi, crv),
-                           nt = noting ? equal(lo, hi, ntv) : 0;
-            if ((lf | cr | nt) != 0) Block<true>(pos, 64, lf, cr, nt);
-        }
-        return pos;
-    }
-#endif
 };
 
 void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
-    LineSplitter split{*this, buf_.Data(), avail};
+    const char* const d = buf_.Data();
     const bool noting = !noted_.empty();
     const char noted = noting ? noted_[0] : '\0';
-#if defined(__x86_64__)
-    std::size_t pos = WideInstructions() ? split.BlocksAvx2(from, to, noting, noted)
-                                         : split.Blocks(from, to, noting, noted);
-#else
-    std::size_t pos = split.Blocks(from, to, noting, noted);
-#endif
-    const char* const d = buf_.Data();
-    while (pos < to) {
-        const auto len = static_cast<unsigned>(std::min<std::size_t>(64, to - pos));
-        uint64_t lf = 0, cr = 0, nt = 0;
-        for (unsigned k = 0; k < len; ++k) {
-            const char c = d[pos + k];
-            lf |= static_cast<uint64_t>(c == '\n') << k;
-            cr |= static_cast<uint64_t>(c == '\r') << k;
-            nt |= static_cast<uint64_t>(noting && c == noted) << k;
-        }
-        if ((lf | cr | nt) != 0) split.Block<false>(pos, len, lf, cr, nt);
-        pos += len;
+    LineSplitter split{*this, d, avail, noting};
+    const lines::MarkFn mark = lines::Marker();
+    // Blocks marked at one call: their marks are read back from the cache.
+    constexpr std::size_t kBatch = 64;
+    lines::Marks marks[kBatch];
+    std::size_t pos = from;
+    while (to - pos >= 64) {
+        const std::size_t blocks = std::min(kBatch, (to - pos) / 64);
+        mark(d + pos, blocks, noted, marks);
+        for (std::size_t b = 0; b < blocks; ++b, pos += 64)
+            split.Block(pos, 64, marks[b]);
+    }
+    if (pos < to) {
+        // The last bytes, fewer than 64, are marked in a copy.
+        const auto len = static_cast<unsigned>(to - pos);
+        char last[64] = {};
+        std::memcpy(last, d + pos, len);
+        lines::Marks m;
+        mark(last, 1, noted, &m);
+        const uint64_t inside = (uint64_t{1} << len) - 1;
+        split.Block(pos, len, {m.lf & inside, m.cr & inside, m.noted & inside, m.lfCount});
     }
 }
 

@@ -93,7 +93,10 @@ Split ScalarSplit(T* items, int64_t L, int64_t R, Get& get, Gt& gt, Lt& lt) {
     return {I, J, comparisons};
 }
 
-// Where the literal scans ended, and their count of comparisons (see BlockSplit).
+// Where the literal scans ended, and their count of comparisons (see BlockSplit). Each scan
+// compares every position it reaches exactly once, the upward one L..Istop and the downward one
+// Jstop..R, since an exchange moves it past its stop; only a stop made by the bound (I at R, J
+// at L) comes without a comparison, hence the one less there.
 inline Split Ended(int64_t L, int64_t R, int64_t i, int64_t j, int64_t ip, int64_t jp, bool exchanged) {
     const int64_t Istop = exchanged ? i : std::min(i, jp), Jstop = exchanged ? j : std::max(j, ip);
     const int64_t comparisons =

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "filepaths.h"
 #include "hugebuffer.h"
+#include "lines_kernels.h"
 #include "savefile.h"
 #include "stringlist.h"
 #include "textfile.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,50 @@ TEST(TextLines, SplitsAnyMixOfLineEndsAsTheRulesSay) {
         std::string lf = DenseText(rng, 5000);
         std::replace(lf.begin(), lf.end(), '\r', 'b');
         ExpectLines(Of(lf), lf, "LF only");
+    });
+}
+
+// Each instruction set's line marks are the plain kernel's, for every byte value and for a
+// noted byte of any value.
+TEST(LineMarks, EveryKernelMarksAsThePlainOne) {
+    std::mt19937 rng(3);
+    std::string bytes(64 * 70, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i < 256 ? i : i % 3 == 0 ? "\r\n$\0"[rng() % 4] : rng());
+    std::vector<std::pair<const char*, lines::MarkFn>> kernels;
+#if defined(__x86_64__)
+    kernels.emplace_back("SSE2", lines::MarkSse2);
+    if (WideInstructions()) kernels.emplace_back("AVX2", lines::MarkAvx2);
+#endif
+    const std::size_t blocks = bytes.size() / 64;
+    for (const char noted : {'$', '\0', '\n', '\xff'}) {
+        std::vector<lines::Marks> plain(blocks), wide(blocks);
+        lines::MarkPlain(bytes.data(), blocks, noted, plain.data());
+        for (std::size_t k = 0; k < 64; ++k) {
+            EXPECT_EQ(plain[0].lf >> k & 1, bytes[k] == '\n' ? 1u : 0u);
+            EXPECT_EQ(plain[1].noted >> k & 1, bytes[64 + k] == noted ? 1u : 0u);
+        }
+        for (std::size_t b = 0; b < blocks; ++b)
+            ASSERT_EQ(plain[b].lfCount, static_cast<uint64_t>(std::popcount(plain[b].lf)));
+        for (const auto& [name, mark] : kernels) {
+            SCOPED_TRACE(name);
+            mark(bytes.data(), blocks, noted, wide.data());
+            for (std::size_t b = 0; b < blocks; ++b) {
+                ASSERT_EQ(wide[b].lf, plain[b].lf) << b;
+                ASSERT_EQ(wide[b].cr, plain[b].cr) << b;
+                ASSERT_EQ(wide[b].noted, plain[b].noted) << b;
+                ASSERT_EQ(wide[b].lfCount, plain[b].lfCount) << b;
+            }
+        }
+    }
+    // The last bytes of a text are marked in a zeroed copy: its zeros are no text.
+    OnBothPaths([&] {
+        const std::string text("a\nb\0\0\nc", 8);
+        TextLines t = TextLines::NotingLinesWith(std::string("\0\0\0", 3));
+        t.Assign(text);
+        EXPECT_EQ(t.NextHolding(0, std::string("\0\0\0", 3)), 3);
+        t.Assign(text + std::string("\0\0\0", 3));
+        EXPECT_EQ(t.NextHolding(0, std::string("\0\0\0", 3)), 2);
     });
 }
 

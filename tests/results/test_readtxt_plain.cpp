@@ -3,8 +3,10 @@
 // A line whose fields are all in double quotes always takes the general path, so it is the
 // yardstick.
 #include "../both_paths.h"
+#include "cpu.h"
 #include "errors.h"
 #include "helpers.h"
+#include "txtline_kernels.h"
 #include "unitclstbl.h"
 #include "unitclstbl_numbers.h"
 
@@ -253,7 +255,64 @@ TEST(ReadTxtPlain, RandomLinesAsTheGeneralPathReadsThem) {
 namespace results {
 namespace {
 
-#ifdef __SSE2__
+template <class F> using Kernels = std::vector<std::pair<const char*, F>>;
+
+Kernels<txt::ClassifyFn> ClassifyKernels() {
+    Kernels<txt::ClassifyFn> k;
+#if defined(__x86_64__)
+    k.emplace_back("SSE2", txt::ClassifySse2);
+    if (common::WideInstructions()) k.emplace_back("AVX2", txt::ClassifyAvx2);
+#endif
+    return k;
+}
+
+Kernels<void (*)(const uint64_t*, const int*, double*, std::size_t)> DecimalsKernels() {
+    Kernels<void (*)(const uint64_t*, const int*, double*, std::size_t)> k{{"plain", txt::DecimalsPlain}};
+#if defined(__x86_64__)
+    k.emplace_back("SSE2", txt::DecimalsSse2);
+#endif
+    return k;
+}
+
+// The classes of a line's bytes from every instruction set are the plain kernel's, for every
+// byte value at every place.
+TEST(TxtKernels, ClassesAsThePlainKernelGivesThem) {
+    std::mt19937_64 rng(9);
+    std::string bytes(256 + 64 * 64, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i < 256 ? i : i % 2 == 0 ? "0123456789.? \t\"\r\n/:"[rng() % 18] : rng());
+    const auto bit = [](uint64_t m, std::size_t k) { return (m >> k & 1) != 0; };
+    for (std::size_t at = 0; at + 64 <= bytes.size(); at += 7) {
+        const char* const p = bytes.data() + at;
+        const txt::LineMasks plain = txt::ClassifyPlain(p);
+        if (at % 64 == 0) {
+            for (std::size_t k = 0; k < 64; ++k) {
+                const auto b = static_cast<unsigned char>(p[k]);
+                ASSERT_EQ(bit(plain.blank, k), b <= 32);
+                ASSERT_EQ(bit(plain.digit, k), b >= '0' && b <= '9');
+                ASSERT_EQ(bit(plain.dot, k) || bit(plain.quest, k) || bit(plain.quote, k),
+                          b == '.' || b == '?' || b == '"');
+                ASSERT_EQ(bit(plain.end, k), b == '\r' || b == '\n');
+            }
+        }
+        for (const auto& [name, classify] : ClassifyKernels()) {
+            SCOPED_TRACE(name);
+            const txt::LineMasks wide = classify(p);
+            ASSERT_EQ(wide.blank, plain.blank) << at;
+            ASSERT_EQ(wide.digit, plain.digit) << at;
+            ASSERT_EQ(wide.dot, plain.dot) << at;
+            ASSERT_EQ(wide.quest, plain.quest) << at;
+            ASSERT_EQ(wide.quote, plain.quote) << at;
+            ASSERT_EQ(wide.end, plain.end) << at;
+        }
+        const txt::NumberMasks number = txt::NumberBytes(p), plainNumber = txt::NumberBytesPlain(p);
+        ASSERT_EQ(number.digit, plainNumber.digit) << at;
+        ASSERT_EQ(number.dot, plainNumber.dot) << at;
+        ASSERT_EQ(plainNumber.digit, static_cast<uint32_t>(plain.digit & 0xFFFF));
+        ASSERT_EQ(plainNumber.dot, static_cast<uint32_t>(plain.dot & 0xFFFF));
+    }
+}
+
 // Confidences are converted two at a time; each must be what Decimal gives alone, also next
 // to a midpoint between two doubles, at powers of two and where the pair mixes both.
 TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
@@ -286,19 +345,21 @@ TEST(ReadTxtPlain, PairedConversionsAsOneByOne) {
     EXPECT_GT(twiceSeen, 20u);
     std::shuffle(m.begin(), m.end(), std::mt19937_64(1));
     std::shuffle(f.begin(), f.end(), std::mt19937_64(1)); // the same order for both
-    std::vector<double> out(m.size());
     const auto alone = [&](std::size_t i) {
         return std::bit_cast<uint64_t>(detail::numbers::Decimal(m[i], f[i], false));
     };
-    detail::numbers::Decimals(m.data(), f.data(), out.data(), m.size());
-    for (std::size_t i = 0; i < m.size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i)) << m[i] << " / 10^" << f[i];
-    // An odd count leaves one alone.
-    detail::numbers::Decimals(m.data() + 1, f.data() + 1, out.data(), 3);
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i + 1));
+    for (const auto& [name, decimals] : DecimalsKernels()) {
+        SCOPED_TRACE(name);
+        std::vector<double> out(m.size());
+        decimals(m.data(), f.data(), out.data(), m.size());
+        for (std::size_t i = 0; i < m.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i)) << m[i] << " / 10^" << f[i];
+        // An odd count leaves one alone.
+        decimals(m.data() + 1, f.data() + 1, out.data(), 3);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<uint64_t>(out[i]), alone(i + 1));
+    }
 }
-#endif
 
 } // namespace
 } // namespace results
