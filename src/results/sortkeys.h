@@ -4,6 +4,7 @@
 #include "listsort.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace results::detail {
@@ -17,6 +18,11 @@ inline uint64_t OrderBits(double x) {
 inline double FromOrderBits(uint64_t o) {
     return std::bit_cast<double>((o >> 63) != 0 ? o & ~(uint64_t{1} << 63) : ~o);
 }
+// Keys are made in the present order, which scatters the reads of the record columns: each
+// record's values are fetched this many records ahead, enough to cover a read from memory
+// with the work of the records in between.
+constexpr std::size_t kFetchAhead = 16;
+
 constexpr uint64_t kZeroBits = uint64_t{1} << 63;
 // OrderBits(-x) from OrderBits(x).
 inline uint64_t NegatedOrderBits(uint64_t o) {

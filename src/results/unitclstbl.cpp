@@ -133,7 +133,7 @@ void TClsTbl::SortData(int32_t uniform) {
     const auto model = [this, uniform](std::size_t k) {
         return static_cast<std::size_t>(uniform >= 0 ? uniform : FPredIDs[k]);
     };
-    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
+    constexpr std::size_t ahead = kFetchAhead;
     for (std::size_t i = 0; i < n && fits; ++i) {
         if (i + ahead < n) {
             const std::size_t k2 = FOrder[i + ahead];

@@ -103,7 +103,9 @@ double TClsTbl::ROC(int32_t Cls, std::vector<std::string>& SLROC) {
     int32_t TPFN = 0;
     auto* fast = FFastKeys.data();
     bool fits = true;
-    constexpr std::size_t ahead = 16; // the present order scatters the reads: fetch ahead
+    // A record's model columns are found through its PredID: that is fetched first, the
+    // columns once it has arrived, half the distance later.
+    constexpr std::size_t ahead = kFetchAhead;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + ahead < n) {
             const std::size_t k2 = FOrder[i + ahead];
