@@ -104,19 +104,6 @@ inline Split Ended(int64_t L, int64_t R, int64_t i, int64_t j, int64_t ip, int64
     return exchanged ? Split{i + 1, j - 1, comparisons} : Split{Istop, Jstop, comparisons};
 }
 
-// One partition of a[L..R] with the exchanges and the final I and J of the literal scans,
-// for a comparison that is a consistent order without side effects.
-//
-// Why it may look ahead: the exchanges only touch the positions where the scans stopped, so
-// after k exchanges (i1 < ... < ik on the left, j1 > ... > jk on the right) every position
-// strictly between ik and jk still holds what it held at the start. The next upward scan stops
-// at the first position after ik whose item does not go before the pivot, or at jk (it holds
-// such an item now), whichever comes first; the downward scan likewise stops at the last such
-// position before jk, or at ik. So each side may classify its positions, a block at a time and
-// without branches, whenever it likes: a position already exchanged lies beyond the other
-// side's last stop and is never taken. The literal scans compare every position from L up to
-// the upward scan's last stop and from R down to the downward scan's, except where the bound
-// at R or L spares a comparison, so their count follows from where they ended.
 // One side of BlockSplit: the upward scan (Step 1) or the downward one (Step -1). Bit t of
 // Stops is set when the scan stops at Base + Step * t.
 template <int Step> struct BlockScan {
@@ -161,8 +148,10 @@ template <int Step> struct BlockScan {
 // side's last stop and is never taken. The literal scans compare every position from L up to
 // the upward scan's last stop and from R down to the downward scan's, except where the bound
 // at R or L spares a comparison, so their count follows from where they ended.
+// Inlined into the outer steps: most parts hold a few items, and a call costs much beside
+// their scans.
 template <class T, class Gt, class Lt>
-Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
+[[gnu::always_inline]] inline Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
     if (R - L == 1) {
         // The scans stop at L and at R, or at L twice; either way two comparisons.
         const T x = a[L], y = a[R];

@@ -21,20 +21,19 @@ __m256i AtMost(__m256i v, char c) {
 } // namespace
 
 LineMasks ClassifyAvx2(const char* p) {
-    LineMasks c{0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < 2; ++k) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-        const auto at = [k](__m256i x) {
-            return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(x))} << (32 * k);
-        };
-        c.blank |= at(AtMost(v, 32));
-        c.digit |= at(AtMost(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), 9));
-        c.dot |= at(Equal(v, '.'));
-        c.quest |= at(Equal(v, '?'));
-        c.quote |= at(Equal(v, '"'));
-        c.end |= at(_mm256_or_si256(Equal(v, '\n'), Equal(v, '\r')));
-    }
-    return c;
+    const __m256i v[2] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+    // Both halves' bits in one mask, so that the compares of each class share their constant.
+    const auto bits = [&v](auto is) {
+        const auto half = [&is](__m256i x) { return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(is(x)))}; };
+        return half(v[0]) | half(v[1]) << 32;
+    };
+    return {bits([](__m256i x) { return AtMost(x, 32); }),
+            bits([](__m256i x) { return AtMost(_mm256_sub_epi8(x, _mm256_set1_epi8('0')), 9); }),
+            bits([](__m256i x) { return Equal(x, '.'); }),
+            bits([](__m256i x) { return Equal(x, '?'); }),
+            bits([](__m256i x) { return Equal(x, '"'); }),
+            bits([](__m256i x) { return _mm256_or_si256(Equal(x, '\n'), Equal(x, '\r')); })};
 }
 
 } // namespace results::txt

@@ -46,15 +46,17 @@ NumberMasks NumberBytesSse2(const char* p) {
     return {Bits(Digit(v)), Bits(Equal(v, '.'))};
 }
 
-// Each pair of quotients by the steps of Decimal's exact test on both lanes at once (an odd
-// one out pairs with itself); a lane the test does not settle goes by Decimal alone.
+// Each pair of quotients by the steps of Decimal's exact test on both lanes at once; a lane
+// the test does not settle, and an odd one out, go by Decimal alone, which costs half a pair.
 void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t count) {
     using namespace detail::numbers;
+    // 1 <= f <= 7 and 0 < m < 2^53, each as one unsigned compare.
     const auto fits = [&](std::size_t k) {
-        return f[k] > 0 && f[k] <= 7 && m[k] != 0 && m[k] < (uint64_t{1} << 53);
+        return static_cast<unsigned>(f[k] - 1) < 7 && m[k] - 1 < (uint64_t{1} << 53) - 1;
     };
-    for (std::size_t k = 0; k < count; k += 2) {
-        const std::size_t k1 = k + 1 < count ? k + 1 : k;
+    std::size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const std::size_t k1 = k + 1;
         if (!fits(k) || !fits(k1)) {
             out[k] = Decimal(m[k], f[k], false);
             out[k1] = Decimal(m[k1], f[k1], false);
@@ -85,6 +87,7 @@ void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t coun
         out[k] = (settled & 1) != 0 ? _mm_cvtsd_f64(q) : Decimal(m[k], f[k], false);
         out[k1] = (settled & 2) != 0 ? _mm_cvtsd_f64(_mm_unpackhi_pd(q, q)) : Decimal(m[k1], f[k1], false);
     }
+    if (k < count) out[k] = Decimal(m[k], f[k], false);
 }
 
 } // namespace results::txt

@@ -84,16 +84,6 @@ void TClsTbl::Reserve(std::size_t n) {
     FCap = cap;
 }
 
-void TClsTbl::Append(int32_t ID, int32_t PredID, int32_t Exp) {
-    FKeysInOrder = false;
-    const std::size_t k = FCount;
-    FIDs[k] = ID;
-    FPredIDs[k] = PredID;
-    FExps[k] = Exp;
-    FOrder[k] = static_cast<uint32_t>(k);
-    ++FCount;
-}
-
 void TClsTbl::Add(const TClsData& Item) {
     // Every later access reads Preds and Confidence at PredID without a check.
     const std::size_t m = Item.Preds.size();

@@ -231,7 +231,15 @@ class TClsTbl {
     // Room for n records, keeping those there.
     void Reserve(std::size_t n);
     // A record without room checks; the caller reserved it.
-    void Append(int32_t ID, int32_t PredID, int32_t Exp);
+    void Append(int32_t ID, int32_t PredID, int32_t Exp) {
+        FKeysInOrder = false;
+        const std::size_t k = FCount;
+        FIDs[k] = ID;
+        FPredIDs[k] = PredID;
+        FExps[k] = Exp;
+        FOrder[k] = static_cast<uint32_t>(k);
+        ++FCount;
+    }
     int32_t* PredsOf(std::size_t k) { return FPreds.data() + k; }
     double* ConfsOf(std::size_t k) { return FConfs.data() + k; }
     const int32_t* PredsOf(std::size_t k) const { return FPreds.data() + k; }

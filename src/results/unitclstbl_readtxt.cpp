@@ -30,6 +30,12 @@ std::string Range(int32_t lo, int32_t hi) {
     return common::IntToStr(lo) + ".." + common::IntToStr(hi);
 }
 
+// The index of the lowest bit set in x, which is not zero: std::countr_zero without its
+// test for zero, which the field loops of a short line would pay for every field.
+int LowestSet(uint64_t x) {
+    return __builtin_ctzll(x);
+}
+
 // The start of the line after the one that ends at `end` (at its CR LF, LF or CR); nullptr
 // when the buffer ends there.
 const char* NextLineStart(const char* end, const char* bufferEnd) {
@@ -112,7 +118,7 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
                int32_t& exp) {
     size = 0;
     if (c.end == 0) return false;
-    const int len = std::countr_zero(c.end);
+    const int len = LowestSet(c.end);
     size = static_cast<std::size_t>(len);
     const uint64_t inLine = (uint64_t{1} << len) - 1; // len < 64
     const uint64_t text = ~c.blank & inLine;
@@ -124,8 +130,8 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
     int s = 0, e = 0;
     const auto field = [&starts, &lasts, &s, &e] {
         if (starts == 0) return false;
-        s = std::countr_zero(starts);
-        e = std::countr_zero(lasts) + 1;
+        s = LowestSet(starts);
+        e = LowestSet(lasts) + 1;
         starts &= starts - 1;
         lasts &= lasts - 1;
         return true;
@@ -159,7 +165,7 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
         preds[j] = static_cast<int32_t>(v);
     }
     // Points only in confidences, "?" only in predictions.
-    const uint64_t before = starts != 0 ? (uint64_t{1} << std::countr_zero(starts)) - 1 : ~uint64_t{0};
+    const uint64_t before = starts != 0 ? (uint64_t{1} << LowestSet(starts)) - 1 : ~uint64_t{0};
     if (bad || (dot & before) != 0 || (quest & ~before) != 0) return false;
     if (starts == 0) {
         for (std::size_t j = 0; j < m; ++j) {
@@ -174,7 +180,7 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
     for (std::size_t j = 0; j < m; ++j) {
         if (!field()) return false;
         const uint64_t point = dot & ((uint64_t{2} << (e - 1)) - (uint64_t{1} << s));
-        const int at = point != 0 ? std::countr_zero(point) : e;
+        const int at = point != 0 ? LowestSet(point) : e;
         const int whole = at - s, fraction = point != 0 ? e - at - 1 : 0;
         if ((point & (point - 1)) != 0 || whole + fraction == 0 || whole > 8 || fraction > 8) return false;
         const uint64_t w = whole == 1  ? static_cast<uint64_t>(static_cast<unsigned char>(p[s]) - '0')
