@@ -18,11 +18,11 @@ uint64_t Equal(__m256i lo, __m256i hi, char c) {
 } // namespace
 
 void MarkAvx2(const char* d, std::size_t blocks, char noted, Marks* out) {
-    for (std::size_t b = 0; b < blocks; ++b, d += 64) {
+    for (const char* const end = d + 64 * blocks; d != end; d += 64, ++out) {
         const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
         const uint64_t lf = Equal(lo, hi, '\n');
-        out[b] = {lf, Equal(lo, hi, '\r'), Equal(lo, hi, noted),
+        *out = {lf, Equal(lo, hi, '\r'), Equal(lo, hi, noted),
                   static_cast<uint64_t>(__builtin_popcountll(lf))};
     }
 }

@@ -28,11 +28,11 @@ uint64_t Count(const __m128i (&v)[4], char c) {
 } // namespace
 
 void MarkSse2(const char* d, std::size_t blocks, char noted, Marks* out) {
-    for (std::size_t b = 0; b < blocks; ++b, d += 64) {
+    for (const char* const end = d + 64 * blocks; d != end; d += 64, ++out) {
         __m128i v[4];
         for (int k = 0; k < 4; ++k)
             v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * k));
-        out[b] = {Equal(v, '\n'), Equal(v, '\r'), Equal(v, noted), Count(v, '\n')};
+        *out = {Equal(v, '\n'), Equal(v, '\r'), Equal(v, noted), Count(v, '\n')};
     }
 }
 

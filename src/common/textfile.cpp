@@ -191,20 +191,23 @@ struct LineSplitter {
     TextLines& t;
     const char* const d;
     const std::size_t avail;
-    const bool noting;
+    const uint64_t notedMask; // all ones while noting: the kernel marks a byte even when none is noted
+    // The line ends met so far and the count at which the next start is kept, in registers
+    // while the blocks go by.
+    uint64_t ends = t.ends_;
+    uint64_t nextKept = (ends / TextLines::kStride + 1) * TextLines::kStride;
 
     // The len bytes at base, with the marks of their LF, CR and the noted text's first byte.
     [[gnu::always_inline]] void Block(std::size_t base, unsigned len, const lines::Marks& m) {
         const uint64_t lf = m.lf, cr = m.cr;
-        uint64_t nt = noting ? m.noted : 0;
-        if ((lf | cr | nt) == 0) return;
-        uint64_t ends = lf, count = m.lfCount;
+        uint64_t nt = m.noted & notedMask;
+        uint64_t lineEnds = lf, count = m.lfCount;
         if (cr != 0) {
             t.hasCr_ = true;
             const std::size_t after = base + len;
             const uint64_t lfAfter = after < avail && d[after] == '\n' ? 1 : 0;
-            ends |= cr & ~((lf >> 1) | lfAfter << (len - 1));
-            count = Popcount(ends);
+            lineEnds |= cr & ~((lf >> 1) | lfAfter << (len - 1));
+            count = Popcount(lineEnds);
         }
         while (nt != 0) {
             const int b = std::countr_zero(nt);
@@ -212,19 +215,20 @@ struct LineSplitter {
             const std::size_t at = base + static_cast<std::size_t>(b);
             if (t.noted_.size() > avail - at || std::memcmp(d + at, t.noted_.data(), t.noted_.size()) != 0)
                 continue;
-            const uint64_t line = t.ends_ + Popcount(ends & ((uint64_t{1} << b) - 1));
+            const uint64_t line = ends + Popcount(lineEnds & ((uint64_t{1} << b) - 1));
             const auto word = static_cast<std::size_t>(line >> 6);
             if (word >= t.notedLines_.Count()) t.notedLines_.Resize(word + 1);
             t.notedLines_[word] |= uint64_t{1} << (line & 63);
         }
-        if ((t.ends_ % TextLines::kStride) + count >= TextLines::kStride) {
-            uint64_t e = ends;
-            for (uint64_t c = t.ends_; e != 0; e &= e - 1)
+        if (ends + count >= nextKept) {
+            uint64_t e = lineEnds;
+            for (uint64_t c = ends; e != 0; e &= e - 1)
                 if (++c % TextLines::kStride == 0)
                     t.starts_.PushBack(
                         static_cast<uint32_t>(base + static_cast<std::size_t>(std::countr_zero(e)) + 1));
+            nextKept = ((ends + count) / TextLines::kStride + 1) * TextLines::kStride;
         }
-        t.ends_ += count;
+        ends += count;
     }
 };
 
@@ -232,7 +236,7 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
     const char* const d = buf_.Data();
     const bool noting = !noted_.empty();
     const char noted = noting ? noted_[0] : '\0';
-    LineSplitter split{*this, d, avail, noting};
+    LineSplitter split{*this, d, avail, noting ? ~uint64_t{0} : 0};
     const lines::MarkFn mark = lines::Marker();
     // Blocks marked at one call: their marks are read back from the cache.
     constexpr std::size_t kBatch = 64;
@@ -254,6 +258,7 @@ void TextLines::Scan(std::size_t from, std::size_t to, std::size_t avail) {
         const uint64_t inside = (uint64_t{1} << len) - 1;
         split.Block(pos, len, {m.lf & inside, m.cr & inside, m.noted & inside, m.lfCount});
     }
+    ends_ = split.ends;
 }
 
 void TextLines::Finish() {
