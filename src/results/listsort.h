@@ -148,10 +148,8 @@ template <int Step> struct BlockScan {
 // side's last stop and is never taken. The literal scans compare every position from L up to
 // the upward scan's last stop and from R down to the downward scan's, except where the bound
 // at R or L spares a comparison, so their count follows from where they ended.
-// Inlined into the outer steps: most parts hold a few items, and a call costs much beside
-// their scans.
 template <class T, class Gt, class Lt>
-[[gnu::always_inline]] inline Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
+Split BlockSplit(T* a, int64_t L, int64_t R, Gt& gt, Lt& lt) {
     if (R - L == 1) {
         // The scans stop at L and at R, or at L twice; either way two comparisons.
         const T x = a[L], y = a[R];
