@@ -127,12 +127,8 @@ void TextLines::LoadFromFile(const std::string& path) {
     Finish();
 }
 
-TextLines::TextLines(TextLines&& o) noexcept
-    : buf_(std::move(o.buf_)), size_(o.size_), count_(o.count_), ends_(o.ends_), hasCr_(o.hasCr_),
-      noted_(std::move(o.noted_)), starts_(std::move(o.starts_)), notedLines_(std::move(o.notedLines_)),
-      curLine_(o.curLine_), curStart_(o.curStart_), curNext_(o.curNext_) {
-    o.noted_.clear();
-    o.Clear();
+TextLines::TextLines(TextLines&& o) noexcept {
+    *this = std::move(o);
 }
 
 TextLines& TextLines::operator=(TextLines&& o) noexcept {
