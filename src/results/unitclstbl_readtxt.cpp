@@ -222,7 +222,8 @@ class PlainLine {
         for (std::size_t j = 0; j < m; ++j) {
             if (!Next()) return false;
             if (*p_ == '?') {
-                if (++p_<e_&& * p_> 32) return false;
+                ++p_;
+                if (!Ended()) return false;
                 v = no;
             } else if (!Integer(v) || v > no) {
                 return false;
@@ -332,21 +333,23 @@ struct Declared {
 // A keyword line into the table; false for any other line.
 bool ReadKeywordLine(TClsTbl& t, const Fields& f, int64_t lineNo, Declared& d) {
     const std::string_view key = Field(f, 0);
+    // The count of a "#Classes" or "#Predictions" line: 1 to max, and only before the data.
+    const auto count = [&](const char* what, int32_t max) {
+        const int32_t n = common::StrToInt(Field(f, 1));
+        if (d.data) ThrowLine(lineNo, "\"" + std::string(key) + "\" after the first data line");
+        if (n < 1 || n > max)
+            ThrowLine(lineNo,
+                      std::string(what) + " count " + common::IntToStr(n) + " is outside " + Range(1, max));
+        return n;
+    };
     if (key == "#SDF") {
         t.FSDFFlenme = std::string(Field(f, 1));
     } else if (key == "#Classes") {
-        const int32_t n = common::StrToInt(Field(f, 1));
-        if (d.data) ThrowLine(lineNo, "\"#Classes\" after the first data line");
-        if (n < 1 || n > MAXCLS)
-            ThrowLine(lineNo, "class count " + common::IntToStr(n) + " is outside " + Range(1, MAXCLS));
-        t.FNCls = n;
+        t.FNCls = count("class", MAXCLS);
         d.classes = true;
         d.matrixDue = true;
     } else if (key == "#Predictions") {
-        const int32_t m = common::StrToInt(Field(f, 1));
-        if (d.data) ThrowLine(lineNo, "\"#Predictions\" after the first data line");
-        if (m < 1 || m > MAXPRED)
-            ThrowLine(lineNo, "model count " + common::IntToStr(m) + " is outside " + Range(1, MAXPRED));
+        const int32_t m = count("model", MAXPRED);
         t.FNPred = m;
         t.SetLengthWeight(m);
         d.predictions = true;
