@@ -101,6 +101,8 @@ bool QtDialogs::OpenFile(const OpenDialogOptions& options, std::string& fileName
     QFileDialog dlg(BoxParent(), Q(options.Title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    // A link is read as a link: the path the user picked, not its target.
+    dlg.setOption(QFileDialog::DontResolveSymlinks, true);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     if (!options.DefaultExt.empty())
@@ -115,9 +117,7 @@ bool QtDialogs::OpenFile(const OpenDialogOptions& options, std::string& fileName
         dlg.setDirectory(Q(options.InitialDir));
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    const QFileInfo chosen(dlg.selectedFiles().first());
-    const QString canonical = chosen.canonicalFilePath();
-    fileName = (canonical.isEmpty() ? chosen.absoluteFilePath() : canonical).toStdString();
+    fileName = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath().toStdString();
     return true;
 }
 

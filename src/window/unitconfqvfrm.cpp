@@ -227,8 +227,7 @@ void TConfQvFrm::BtnLaunchClick() {
     LabelCell->setText(QString());
     AddLine(MemoC, std::string(47, '_'));
     AddLine(MemoC, "File: " + name);
-    if (reader == TReader::Txt) T.ReadTxt(name);
-    if (reader == TReader::Out) T.ReadOut(name);
+    ReadResults(name, reader == TReader::Txt);
 
     const std::string box = EdtSDF1->text().toStdString();
     if (box != SDFPlaceholder)
@@ -274,6 +273,23 @@ void TConfQvFrm::BtnLaunchClick() {
     BtnLaunch->hide();
 }
 
+void TConfQvFrm::ReadResults(const std::string& name, bool txt) {
+    Loaded = false;
+    try {
+        if (txt)
+            ClsTbl->ReadTxt(name);
+        else
+            ClsTbl->ReadOut(name);
+    } catch (...) {
+        // An empty name loads nothing: the earlier SD file goes and the area is cleared, so
+        // no molecule stays drawn above the emptied grid.
+        Mol2DViewC->LoadSDFile({});
+        Mol2DViewC->repaint();
+        throw;
+    }
+    Loaded = true;
+}
+
 // ---------------------------------------------------------------- grid and browsing
 
 void TConfQvFrm::ClearGrid() {
@@ -300,7 +316,7 @@ void TConfQvFrm::StringGridFragCmpDrawCell(int aCol, int aRow, const platform::T
 
 bool TConfQvFrm::Browsable() const {
     const results::TClsTbl& T = *ClsTbl;
-    if (T.Count() == 0 || T.FNCls < 1 || T.FCurrE < 0 || T.FCurrE >= T.FNCls || T.FCurrP < 0 ||
+    if (!Loaded || T.Count() == 0 || T.FNCls < 1 || T.FCurrE < 0 || T.FCurrE >= T.FNCls || T.FCurrP < 0 ||
         T.FCurrP > T.FNCls)
         return false;
     if (T.ClsPrds.size() < static_cast<std::size_t>(T.FNCls)) return false;
@@ -412,16 +428,16 @@ void TConfQvFrm::Redraw() {
 
 void TConfQvFrm::PredUpdate() {
     const int i = CLBMdls->ItemIndex();
-    if (i < 0 || i >= ClsTbl->FNPred) return;
+    if (!Loaded || i < 0 || i >= ClsTbl->FNPred) return;
     if (ClsTbl->GotoPred(i)) Redraw();
 }
 
 void TConfQvFrm::BtPrevModClick() {
-    if (ClsTbl->PrevPred()) Redraw();
+    if (Loaded && ClsTbl->PrevPred()) Redraw();
 }
 
 void TConfQvFrm::BtNextModClick() {
-    if (ClsTbl->NextPred()) Redraw();
+    if (Loaded && ClsTbl->NextPred()) Redraw();
 }
 
 void TConfQvFrm::CLBMdlsClick() {

@@ -113,6 +113,8 @@ class TConfQvFrm : public QWidget {
   private:
     // Browsing needs a table that a completed load left: a current cell that holds the current record.
     bool Browsable() const;
+    // Runs the reader the Start chose; a file not read whole leaves nothing on offer.
+    void ReadResults(const std::string& name, bool txt);
     // The record at FCurrM to the viewer, the label and the go-to box.
     void ShowCurrent();
     void SetGoToText(int32_t ID);
@@ -124,6 +126,9 @@ class TConfQvFrm : public QWidget {
     void MarkCurrentCell();
 
     std::unique_ptr<Ui::TConfQvFrm> ui;
+    // The table holds the whole of the results file the last Start read. What a failed read
+    // kept is no result: nothing of it is browsed, switched, voted or saved.
+    bool Loaded = false;
 };
 
 } // namespace window

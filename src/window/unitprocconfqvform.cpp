@@ -61,8 +61,9 @@ void ShowCellsStats(QPlainTextEdit* M, results::TClsTbl& ClsTbl) {
     AddLine(M, "MCC(" + e + ")=" + FloatToStr(st.MCC(Exp)));
     AddLine(M, "ROC AUC(" + e + ")=" + FloatToStr(ClsTbl.ROC(Exp, SLROC)));
     const std::string Name = common::ExtractFilePath(ClsTbl.FSDFFlenme) + "ROC" + e + ".csv";
-    AddLine(M, "ROC Curve saved in file: " + Name);
+    // The file is named only once it is written whole; a failed save is the error box's alone.
     common::SaveLinesToFile(Name, SLROC);
+    AddLine(M, "ROC Curve saved in file: " + Name);
     st.FExpOld = Exp;
 }
 
@@ -186,8 +187,9 @@ void MajorityVote(QPlainTextEdit* M, results::TClsTbl& ClsTbl) {
     }
     const std::string Dir = common::ExtractFilePath(ClsTbl.FSDFFlenme);
     AddLine(M, "*********Vote!*********");
-    AddLine(M, "Please check the results, opening the file: " + Dir + "Vote.txt");
+    // As with the ROC file: named only once it is written whole.
     common::SaveLinesToFile(Dir + "Vote.txt", TmpSL);
+    AddLine(M, "Please check the results, opening the file: " + Dir + "Vote.txt");
 }
 
 } // namespace window

@@ -6,7 +6,12 @@
 #include "WindowFixture.h"
 #include "numtext.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -32,7 +37,6 @@ std::vector<std::string> Tail(const std::vector<std::string>& v, std::size_t n) 
 bool Exists(const std::string& p) {
     return std::filesystem::exists(p);
 }
-
 
 } // namespace
 
@@ -96,12 +100,13 @@ TEST_F(WindowTest, RocFileThatCannotBeCreated) {
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_EQ(dialogs.Boxes[0].Kind, "ErrorBox");
     EXPECT_EQ(dialogs.Boxes[0].Text, "Unable to create file \"" + Path("nodir/ROC1.csv") + "\"");
-    EXPECT_EQ(Memo().back(), "ROC Curve saved in file: " + Path("nodir/ROC1.csv"));
+    // The statistics stay; no line claims the file.
+    EXPECT_EQ(Memo().back().rfind("ROC AUC(1)=", 0), 0u);
     EXPECT_EQ(T().FCurrE, 0);
     EXPECT_EQ(T().ClsStat.FExpOld, -1);
     const std::size_t lines = Memo().size();
     ClickCell(2, 0); // tries again
-    EXPECT_EQ(Memo().size(), lines + 7);
+    EXPECT_EQ(Memo().size(), lines + 6);
     EXPECT_FALSE(Exists(Path("nodir")));
 }
 
@@ -124,6 +129,9 @@ TEST_F(WindowTest, AFullDiskKeepsTheOldRocAndVoteFiles) {
     EXPECT_EQ(dialogs.Boxes[1].Text, "Unable to create file \"" + Path("Vote.txt") + "\"");
     EXPECT_EQ(ReadFile(Path("ROC0.csv")), "old roc\n");
     EXPECT_EQ(ReadFile(Path("Vote.txt")), "old vote\n");
+    const std::vector<std::string> failed = Tail(Memo(), 2);
+    EXPECT_EQ(failed[0].rfind("ROC AUC(0)=", 0), 0u);
+    EXPECT_EQ(failed[1], "*********Vote!*********");
     EXPECT_EQ(T().ClsStat.FExpOld, -1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
 
@@ -132,6 +140,9 @@ TEST_F(WindowTest, AFullDiskKeepsTheOldRocAndVoteFiles) {
     EXPECT_EQ(dialogs.Boxes.size(), 2u);
     EXPECT_EQ(ReadFile(Path("ROC0.csv")).rfind("\"1-Specificity\";", 0), 0u);
     EXPECT_EQ(ReadFile(Path("Vote.txt")).rfind("#SDF " + Path("set.sdf") + "\n", 0), 0u);
+    const std::vector<std::string> saved = Tail(Memo(), 9);
+    EXPECT_EQ(saved[6], "ROC Curve saved in file: " + Path("ROC0.csv"));
+    EXPECT_EQ(saved[8], "Please check the results, opening the file: " + Path("Vote.txt"));
 }
 
 class ModelsTest : public WindowTest {
@@ -211,13 +222,12 @@ TEST_F(ModelsTest, NoSelectedEntryDoesNothing) {
     EXPECT_EQ(clears, 0);
 }
 
-// A switch after a later file failed to load finds no records: the error box, and the memo,
-// the grid and the label stay as the failed load left them.
+// A switch after a later file failed to load does nothing: what the failed load kept is no
+// model to show.
 TEST_F(ModelsTest, ASwitchAfterAFailedLoad) {
     Start(Write("bad.txt", "#Classes 2\n#Predictions 3\n1 0 0 q 1\n"));
     ASSERT_EQ(dialogs.Boxes.back().Kind, "ErrorBox");
     ASSERT_EQ(T().Count(), 0);
-    dialogs.Clear();
     const std::vector<std::string> memo = Memo();
     const std::string label = Label();
     auto grid = [this] {
@@ -231,9 +241,7 @@ TEST_F(ModelsTest, ASwitchAfterAFailedLoad) {
     for (QPushButton* b : {w->BtNextMod, w->BtPrevMod}) {
         dialogs.Clear();
         Click(b);
-        ASSERT_EQ(dialogs.Boxes.size(), 1u) << b->objectName().toStdString();
-        EXPECT_EQ(dialogs.Boxes[0].Kind, "ErrorBox");
-        EXPECT_EQ(dialogs.Boxes[0].Text, "List index (0) out of bounds");
+        EXPECT_TRUE(dialogs.Boxes.empty()) << b->objectName().toStdString();
         EXPECT_EQ(Memo(), memo);
         EXPECT_EQ(grid(), cells);
         EXPECT_EQ(Label(), label);
@@ -336,7 +344,7 @@ TEST_F(VoteTest, VoteFileThatCannotBeCreated) {
     Vote({true, true, true});
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_EQ(dialogs.Boxes[0].Text, "Unable to create file \"" + Path("nodir/Vote.txt") + "\"");
-    EXPECT_EQ(Tail(Memo(), 2)[0], "*********Vote!*********");
+    EXPECT_EQ(Memo().back(), "*********Vote!*********");
     EXPECT_FALSE(Exists(Path("nodir")));
 }
 
@@ -378,4 +386,28 @@ TEST(QtDialogs, FiltersBecomeQtNameFilters) {
     EXPECT_EQ(platform::QtNameFilters("SDF Files (*.sdf)|*.sdf;*.SDF|All|*"),
               "SDF Files (*.sdf) (*.sdf *.SDF);;All (*)");
     EXPECT_EQ(platform::QtNameFilters(""), "");
+}
+
+// A link picked in the file dialog is kept as picked, so that it is read as a link.
+TEST(QtDialogs, ALinkPickedIsKeptAsPicked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.filePath("data.res").toStdString();
+    const std::string link = dir.filePath("res.txt").toStdString();
+    WriteFile(target, "#Classes 1\n1 0 0\n");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    // Answers the dialog once it runs: picks the link and accepts.
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        picker.stop();
+        d->selectFile(QString::fromStdString(link));
+        static_cast<QDialog*>(d)->accept(); // through the base, where it is public
+    });
+    picker.start(10);
+    platform::QtDialogs dialogs;
+    std::string name = target; // the file chosen before
+    ASSERT_TRUE(dialogs.OpenFile({"Select", "All|*", "", ".txt"}, name));
+    EXPECT_EQ(name, link);
 }
