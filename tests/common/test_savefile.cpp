@@ -1,4 +1,5 @@
 // Saving a file whole or not at all.
+#include "../alloc_failure.h"
 #include "../full_disk.h"
 #include "errors.h"
 #include "hugebuffer.h"
@@ -147,9 +148,10 @@ TEST_F(SaveFile, OutOfMemoryKeepsTheOldFile) {
     const fs::path f = dir / "ROC1.csv";
     Write(f, "old\n");
     const std::size_t open = OpenDescriptors();
-    FailNthAllocation(1);
-    ExpectRefused(f.string(), {"a;b", "c;d"});
-    FailNthAllocation(0);
+    {
+        const ScopedAllocationFailure failing(1);
+        ExpectRefused(f.string(), {"a;b", "c;d"});
+    }
     EXPECT_EQ(OpenDescriptors(), open);
     EXPECT_EQ(Read(f), "old\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"ROC1.csv"}));
