@@ -1,3 +1,4 @@
+#include "../alloc_failure.h"
 #include "../both_paths.h"
 #include "../fifo_watchdog.h"
 #include "errors.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -288,6 +290,39 @@ TEST(TextLines, MovedFromIsEmpty) {
     EXPECT_EQ(c.Count(), 3);
     EXPECT_EQ(c.Line(2), "y");
     EXPECT_EQ(c.NextHolding(0, "$$$$"), 1);
+}
+
+// A copy that runs out of memory at any of its allocations leaves the target as it was: its
+// lines, the text it notes and the marks of the lines holding it.
+TEST(TextLines, AFailedCopyKeepsTheTarget) {
+    TextLines source = TextLines::NotingLinesWith("##");
+    source.Assign("##\nx\ny ##");
+    for (std::size_t failing = 1;; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing));
+        ASSERT_LT(failing, 20u) << "the copy never got through";
+        TextLines t = TextLines::NotingLinesWith("$$$$");
+        t.Assign("a\n$$$$\nb");
+        bool failed = false;
+        {
+            const ScopedAllocationFailure armed(failing);
+            try {
+                t = source;
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        if (!failed) {
+            EXPECT_EQ(t.Buffer(), source.Buffer());
+            EXPECT_EQ(t.NextHolding(1, "##"), 2);
+            break;
+        }
+        EXPECT_EQ(t.Buffer(), "a\n$$$$\nb");
+        ASSERT_EQ(t.Count(), 3);
+        EXPECT_EQ(t.Line(1), "$$$$");
+        EXPECT_EQ(t.NextHolding(0, "$$$$"), 1);
+        EXPECT_EQ(t.NextHolding(2, "$$$$"), 3);
+        EXPECT_EQ(t.NextHolding(0, "##"), 3);
+    }
 }
 
 TEST(HugeBuffer, GrowsKeepingItsContent) {
