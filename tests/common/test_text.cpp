@@ -13,13 +13,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -270,6 +273,47 @@ TEST(TextLines, RefusedFilesKeepTheLinesHeld) {
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(t.NextHolding(0, "x"), 0);
     fs::remove_all(dir);
+}
+
+// A terminal named as a file is refused as any device is, and opening it never makes it the
+// controlling terminal of a session that has none (a program started without one).
+TEST(TextLines, ATerminalIsRefusedWithoutBecomingTheControllingOne) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const char* const name = ::ptsname(master);
+    ASSERT_NE(name, nullptr);
+    const std::string terminal = name;
+    // The child leads a session of its own without a terminal: the one place where an open
+    // can give it one.
+    const char* const outcomes[] = {"refused", "no session of its own", "read", "another error",
+                                    "became the controlling terminal"};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setsid() < 0) ::_exit(1);
+        int outcome = 0;
+        try {
+            TextLines t;
+            t.LoadFromFile(terminal);
+            outcome = 2;
+        } catch (const EFOpenError& e) {
+            if (std::string(e.what()) != "Unable to open file \"" + terminal + "\"") outcome = 3;
+        } catch (...) {
+            outcome = 3;
+        }
+        if (outcome == 0 && (::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC) >= 0 || errno != ENXIO))
+            outcome = 4;
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int outcome = WEXITSTATUS(status);
+    ASSERT_LT(outcome, 5);
+    EXPECT_EQ(outcome, 0) << terminal << ": " << outcomes[outcome];
 }
 
 // A moved-from list holds no lines, not counts without a buffer.
