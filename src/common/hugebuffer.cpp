@@ -15,6 +15,15 @@ constexpr std::size_t RoundUp(std::size_t v, std::size_t to) {
 
 std::atomic<std::size_t> failIn{0};
 
+// Counts one allocation down; true for the one armed to fail. A count at 0 stays there, also
+// when two allocations meet it at once.
+bool FailsNow() {
+    std::size_t n = failIn.load(std::memory_order_relaxed);
+    while (n != 0)
+        if (failIn.compare_exchange_weak(n, n - 1)) return n == 1;
+    return false;
+}
+
 } // namespace
 
 void FailNthAllocation(std::size_t n) {
@@ -23,7 +32,7 @@ void FailNthAllocation(std::size_t n) {
 
 void HugeBuffer::Allocate(std::size_t bytes) {
     if (bytes == 0) return;
-    if (failIn.load(std::memory_order_relaxed) != 0 && failIn.fetch_sub(1) == 1) throw std::bad_alloc();
+    if (FailsNow()) throw std::bad_alloc();
     if (bytes < kHugePage) {
         p_ = static_cast<char*>(std::malloc(bytes));
         if (!p_) throw std::bad_alloc();

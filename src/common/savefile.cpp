@@ -53,24 +53,51 @@ std::string FollowLinks(const std::string& path) {
     }
 }
 
-// A new file beside the target, named after it; the umask applies to its mode as to any new
-// file. Closed, and removed unless kept, on every way out.
+// The target's folder, held open: the checks, the temporary file, the rename and the sync go
+// by names inside it, so only each name's length counts, never the whole path's.
+class Folder {
+  public:
+    explicit Folder(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+        readable_ = fd_ >= 0;
+        // A folder this user may write but not read cannot be synced; it is still a place to save.
+        if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    bool Opened() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // Puts the folder's entries on disk. A file system that keeps no sync for folders (EINVAL)
+    // has none to wait for.
+    bool Sync() const { return !readable_ || ::fsync(fd_) == 0 || errno == EINVAL; }
+
+  private:
+    int fd_ = -1;
+    bool readable_ = false;
+};
+
+// A new file in the folder, named after the target; the umask applies to its mode as to any
+// new file. Closed, and removed unless kept, on every way out.
 class TempFile {
   public:
-    TempFile(const std::string& dir, const std::string& base) {
+    TempFile(const Folder& folder, const std::string& base) : folder_(folder.Fd()) {
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100; ++attempt) {
             // Cut so that the temporary name stays within the length a name may have.
-            name_ = dir + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
+            name_ = "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
                     std::to_string(++counter);
-            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST) break;
         }
         made_ = fd_ >= 0;
     }
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (made_ && !kept_) ::unlink(name_.c_str());
+        if (made_ && !kept_) ::unlinkat(folder_, name_.c_str(), 0);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -78,13 +105,14 @@ class TempFile {
     bool Made() const { return made_; }
     int Fd() const { return fd_; }
     bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-    // Renames the closed file to `to`, which keeps it.
+    // Renames the closed file to `to` in the same folder, which keeps it.
     bool MoveTo(const std::string& to) {
-        kept_ = ::rename(name_.c_str(), to.c_str()) == 0;
+        kept_ = ::renameat(folder_, name_.c_str(), folder_, to.c_str()) == 0;
         return kept_;
     }
 
   private:
+    int folder_;
     std::string name_;
     int fd_ = -1;
     bool made_ = false, kept_ = false;
@@ -95,18 +123,21 @@ void Save(const std::string& path, const std::vector<std::string>& lines) {
     // A link is followed: its target is the file replaced or made, the link stays.
     const std::string target = FollowLinks(path);
     if (target.empty()) Fail(path);
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A path ending in "/" names a folder, no file.
+    if (base.empty()) Fail(path);
+    const Folder folder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1));
+    if (!folder.Opened()) Fail(path);
     bool replacing = false;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::fstatat(folder.Fd(), base.c_str(), &st, 0) == 0) {
         // A file the user may not write is not replaced behind his back; a folder is no file.
-        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) Fail(path);
+        if (!S_ISREG(st.st_mode) || ::faccessat(folder.Fd(), base.c_str(), W_OK, 0) != 0) Fail(path);
         replacing = true;
     }
 
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    TempFile tmp(dir, base);
+    TempFile tmp(folder, base);
     if (!tmp.Made()) Fail(path);
 
     bool ok = true;
@@ -134,7 +165,10 @@ void Save(const std::string& path, const std::vector<std::string>& lines) {
     }
     if (ok) ok = ::fsync(tmp.Fd()) == 0;
     if (!tmp.Close()) ok = false;
-    if (ok) ok = tmp.MoveTo(target);
+    if (ok) ok = tmp.MoveTo(base);
+    // The new file is in place, but the rename may not outlive a power cut until the folder is
+    // on disk: a sync that fails is told as any other failure.
+    if (ok) ok = folder.Sync();
     if (!ok) Fail(path);
 }
 

@@ -61,8 +61,9 @@ TextLines TextLines::NotingLinesWith(std::string_view text) {
 }
 
 void TextLines::LoadFromFile(const std::string& path) {
-    // Opened without waiting (a FIFO would block for a writer), then judged by what was opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without waiting (a FIFO would block for a writer), then judged by what was opened;
+    // a terminal opened to be judged must not become the session's own.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0) {
         // A folder the user may not list still reads as empty.

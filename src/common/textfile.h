@@ -16,11 +16,10 @@ class TextLines {
   public:
     TextLines() = default;
     TextLines(const TextLines& o) : noted_(o.noted_) { AssignBytes(o.Buffer()); }
+    // Copied aside first: a copy that runs out of memory leaves the lines, their noted text and
+    // its marks as they were.
     TextLines& operator=(const TextLines& o) {
-        if (this != &o) {
-            noted_ = o.noted_;
-            AssignBytes(o.Buffer());
-        }
+        if (this != &o) *this = TextLines(o);
         return *this;
     }
     // The source is left empty: its counts must not outlive its buffer.

@@ -1,10 +1,14 @@
 // Large blocks and the arrays kept in them.
+#include "../alloc_failure.h"
 #include "hugebuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <latch>
 #include <new>
+#include <thread>
 #include <utility>
 
 using namespace common;
@@ -43,13 +47,15 @@ TEST(HugeArray, TheNthAllocationFails) {
     HugeArray<double> a;
     a.Reset(3);
     a[2] = 1.5;
-    FailNthAllocation(2);
-    HugeBuffer first(100);
-    EXPECT_THROW(a.Reset(1000), std::bad_alloc);
-    EXPECT_EQ(a.Count(), 3u);
-    EXPECT_EQ(a[2], 1.5);
-    HugeBuffer third(100);
-    EXPECT_NE(third.Data(), nullptr);
+    {
+        const ScopedAllocationFailure failing(2);
+        HugeBuffer first(100);
+        EXPECT_THROW(a.Reset(1000), std::bad_alloc);
+        EXPECT_EQ(a.Count(), 3u);
+        EXPECT_EQ(a[2], 1.5);
+        HugeBuffer third(100);
+        EXPECT_NE(third.Data(), nullptr);
+    }
     a.Reset(1000);
     EXPECT_EQ(a.Count(), 1000u);
     // A count whose bytes do not fit in a size is refused, not wrapped to a small block.
@@ -57,4 +63,29 @@ TEST(HugeArray, TheNthAllocationFails) {
     EXPECT_THROW(a.Reset(kWraps), std::bad_alloc);
     EXPECT_THROW(a.Reserve(kWraps), std::bad_alloc);
     EXPECT_EQ(a.Count(), 1000u);
+}
+
+// Allocations on two threads at once count the armed failure down together: one of them
+// fails, however their steps interleave, and the count stays at zero after it.
+TEST(HugeArray, TwoThreadsShareOneArmedFailure) {
+    constexpr int kEach = 20000;
+    std::atomic<int> failed{0};
+    {
+        const ScopedAllocationFailure armed(kEach + kEach / 2);
+        std::latch start(2);
+        const auto allocate = [&] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    HugeBuffer b(16);
+                } catch (const std::bad_alloc&) {
+                    failed.fetch_add(1);
+                }
+            }
+        };
+        std::thread a(allocate), b(allocate);
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(failed.load(), 1);
 }

@@ -1,4 +1,5 @@
 // Saving a file whole or not at all.
+#include "../alloc_failure.h"
 #include "../full_disk.h"
 #include "errors.h"
 #include "hugebuffer.h"
@@ -7,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,9 +153,10 @@ TEST_F(SaveFile, OutOfMemoryKeepsTheOldFile) {
     const fs::path f = dir / "ROC1.csv";
     Write(f, "old\n");
     const std::size_t open = OpenDescriptors();
-    FailNthAllocation(1);
-    ExpectRefused(f.string(), {"a;b", "c;d"});
-    FailNthAllocation(0);
+    {
+        const ScopedAllocationFailure failing(1);
+        ExpectRefused(f.string(), {"a;b", "c;d"});
+    }
     EXPECT_EQ(OpenDescriptors(), open);
     EXPECT_EQ(Read(f), "old\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"ROC1.csv"}));
@@ -186,4 +193,119 @@ TEST_F(SaveFile, ALinkToAFileNotYetThereMakesIt) {
     EXPECT_TRUE(fs::is_symlink(dir / "loop1.lnk"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.lnk", "abs.lnk", "abs.txt", "loop1.lnk", "loop2.lnk",
                                                  "rel.lnk", "rel.txt", "sub", "up.txt"}));
+}
+
+namespace {
+
+// Sees every folder this program syncs while it lives, and answers with the error its sync
+// should fail with (0: synced as usual), as a failing disk would.
+class FolderSyncSpy {
+  public:
+    explicit FolderSyncSpy(std::function<int(const struct stat&)> onSync) : onSync_(std::move(onSync)) {
+        current = this;
+    }
+    ~FolderSyncSpy() { current = nullptr; }
+    FolderSyncSpy(const FolderSyncSpy&) = delete;
+    FolderSyncSpy& operator=(const FolderSyncSpy&) = delete;
+
+    static inline FolderSyncSpy* current = nullptr;
+    int OnSync(const struct stat& folder) const { return onSync_(folder); }
+
+  private:
+    std::function<int(const struct stat&)> onSync_;
+};
+
+} // namespace
+
+// Every fsync of this test program comes here before the C library's.
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    if (FolderSyncSpy::current && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        if (const int error = FolderSyncSpy::current->OnSync(st); error != 0) {
+            errno = error;
+            return -1;
+        }
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+// The rename lasts through a power cut only once the folder is synced after it. A folder
+// whose sync fails gives the create-file error, though the new file is in place by then; a
+// file system that cannot sync a folder at all (EINVAL) does not stop the save.
+TEST_F(SaveFile, TheFolderIsSyncedAfterTheRename) {
+    const fs::path f = dir / "Vote.txt";
+    Write(f, "old\n");
+    struct stat folder {};
+    ASSERT_EQ(::stat(dir.c_str(), &folder), 0);
+    std::vector<std::string> atSync; // the file as it was at each sync of its folder
+    int error = 0;
+    const FolderSyncSpy spy([&](const struct stat& st) {
+        if (st.st_dev == folder.st_dev && st.st_ino == folder.st_ino) atSync.push_back(Read(f));
+        return error;
+    });
+    SaveLinesToFile(f.string(), {"new"});
+    EXPECT_EQ(atSync, (std::vector<std::string>{"new\n"}));
+    error = EIO;
+    ExpectRefused(f.string(), {"newer"});
+    EXPECT_EQ(Read(f), "newer\n");
+    error = EINVAL;
+    SaveLinesToFile(f.string(), {"last"});
+    EXPECT_EQ(Read(f), "last\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Vote.txt"}));
+    if (::geteuid() != 0) { // the superuser reads every folder
+        // A folder this user may write but not read cannot be synced by him: saved all the same.
+        atSync.clear();
+        error = 0;
+        fs::permissions(dir, fs::perms(0333));
+        SaveLinesToFile(f.string(), {"blind"});
+        fs::permissions(dir, fs::perms(0755));
+        EXPECT_EQ(Read(f), "blind\n");
+        EXPECT_EQ(atSync, std::vector<std::string>{});
+    }
+}
+
+// Only the names count, not the path: a path just under the system's limit is saved whole,
+// though a temporary file's path beside it would be longer than the limit.
+TEST_F(SaveFile, APathJustUnderTheLengthLimitIsSaved) {
+    // Folders of 200-character names down to a path of kLength characters, each made inside
+    // the one before by its name alone.
+    constexpr std::size_t kLength = PATH_MAX - 6, kFileName = 40;
+    std::string path = dir.string();
+    std::size_t room = kLength - path.size() - (1 + kFileName); // for "/" and a name per folder
+    ASSERT_GT(room, 1u);
+    int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (char c = 'a'; room > 0; ++c) {
+        // Never a last room of one character: a name needs one besides its "/".
+        std::size_t n = std::min<std::size_t>(200, room - 1);
+        if (room - (n + 1) == 1) --n;
+        const std::string name(n, c);
+        room -= n + 1;
+        path += "/" + name;
+        ASSERT_EQ(::mkdirat(folder, name.c_str(), 0755), 0) << path.size();
+        const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+        ASSERT_GE(folder, 0);
+    }
+    ::close(folder);
+    const std::string deepest = path;
+    path += "/" + std::string(kFileName, 'f');
+    ASSERT_EQ(path.size(), kLength);
+
+    const std::vector<std::string> lines(300, std::string(70, 'x') + ";0.5");
+    SaveLinesToFile(path, lines);
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    EXPECT_EQ(Read(path), text);
+    // Replaced, keeping its mode.
+    fs::permissions(path, fs::perms(0600));
+    SaveLinesToFile(path, {"a;b", "c;d"});
+    EXPECT_EQ(Read(path), "a;b\nc;d\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(deepest))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{std::string(kFileName, 'f')});
 }

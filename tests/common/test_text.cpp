@@ -1,3 +1,4 @@
+#include "../alloc_failure.h"
 #include "../both_paths.h"
 #include "../fifo_watchdog.h"
 #include "errors.h"
@@ -12,12 +13,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -270,6 +275,47 @@ TEST(TextLines, RefusedFilesKeepTheLinesHeld) {
     fs::remove_all(dir);
 }
 
+// A terminal named as a file is refused as any device is, and opening it never makes it the
+// controlling terminal of a session that has none (a program started without one).
+TEST(TextLines, ATerminalIsRefusedWithoutBecomingTheControllingOne) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const char* const name = ::ptsname(master);
+    ASSERT_NE(name, nullptr);
+    const std::string terminal = name;
+    // The child leads a session of its own without a terminal: the one place where an open
+    // can give it one.
+    const char* const outcomes[] = {"refused", "no session of its own", "read", "another error",
+                                    "became the controlling terminal"};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setsid() < 0) ::_exit(1);
+        int outcome = 0;
+        try {
+            TextLines t;
+            t.LoadFromFile(terminal);
+            outcome = 2;
+        } catch (const EFOpenError& e) {
+            if (std::string(e.what()) != "Unable to open file \"" + terminal + "\"") outcome = 3;
+        } catch (...) {
+            outcome = 3;
+        }
+        if (outcome == 0 && (::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC) >= 0 || errno != ENXIO))
+            outcome = 4;
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int outcome = WEXITSTATUS(status);
+    ASSERT_LT(outcome, 5);
+    EXPECT_EQ(outcome, 0) << terminal << ": " << outcomes[outcome];
+}
+
 // A moved-from list holds no lines, not counts without a buffer.
 TEST(TextLines, MovedFromIsEmpty) {
     TextLines a = TextLines::NotingLinesWith("$$$$");
@@ -288,6 +334,39 @@ TEST(TextLines, MovedFromIsEmpty) {
     EXPECT_EQ(c.Count(), 3);
     EXPECT_EQ(c.Line(2), "y");
     EXPECT_EQ(c.NextHolding(0, "$$$$"), 1);
+}
+
+// A copy that runs out of memory at any of its allocations leaves the target as it was: its
+// lines, the text it notes and the marks of the lines holding it.
+TEST(TextLines, AFailedCopyKeepsTheTarget) {
+    TextLines source = TextLines::NotingLinesWith("##");
+    source.Assign("##\nx\ny ##");
+    for (std::size_t failing = 1;; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing));
+        ASSERT_LT(failing, 20u) << "the copy never got through";
+        TextLines t = TextLines::NotingLinesWith("$$$$");
+        t.Assign("a\n$$$$\nb");
+        bool failed = false;
+        {
+            const ScopedAllocationFailure armed(failing);
+            try {
+                t = source;
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        if (!failed) {
+            EXPECT_EQ(t.Buffer(), source.Buffer());
+            EXPECT_EQ(t.NextHolding(1, "##"), 2);
+            break;
+        }
+        EXPECT_EQ(t.Buffer(), "a\n$$$$\nb");
+        ASSERT_EQ(t.Count(), 3);
+        EXPECT_EQ(t.Line(1), "$$$$");
+        EXPECT_EQ(t.NextHolding(0, "$$$$"), 1);
+        EXPECT_EQ(t.NextHolding(2, "$$$$"), 3);
+        EXPECT_EQ(t.NextHolding(0, "##"), 3);
+    }
 }
 
 TEST(HugeBuffer, GrowsKeepingItsContent) {

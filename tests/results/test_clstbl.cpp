@@ -1,3 +1,4 @@
+#include "../alloc_failure.h"
 #include "errors.h"
 #include "helpers.h"
 #include "hugebuffer.h"
@@ -359,9 +360,10 @@ TEST(ClsTbl, AFailedRegrowthKeepsEveryRecord) {
         t.SetLngthClsPrds();
         for (int32_t i = 0; i < kFirst; ++i)
             t.Add(recs[i]);
-        common::FailNthAllocation(failing);
-        EXPECT_THROW(t.Add(recs[kFirst]), std::bad_alloc);
-        common::FailNthAllocation(0);
+        {
+            const ScopedAllocationFailure armed(failing);
+            EXPECT_THROW(t.Add(recs[kFirst]), std::bad_alloc);
+        }
         ASSERT_EQ(t.Count(), kFirst);
         expectKept(t, -1);
         for (int32_t i = kFirst; i < 40; ++i)
