@@ -1,8 +1,8 @@
 // A Start whose results file is not read whole offers nothing of it: no browsing, no model
 // switch, no vote, no ROC file, and no molecule of the SD file shown before.
+#include "../alloc_failure.h"
 #include "MolDraw.h"
 #include "WindowFixture.h"
-#include "hugebuffer.h"
 
 #include <QListWidget>
 
@@ -137,9 +137,10 @@ TEST_F(FailedStartTest, RunningOutOfMemoryOffersNothingOfTheFile) {
         SCOPED_TRACE(n);
         ASSERT_LT(n, 100u);
         dialogs.Clear();
-        common::FailNthAllocation(n);
-        Start(good, sdf);
-        common::FailNthAllocation(0);
+        {
+            ScopedAllocationFailure failing(n);
+            Start(good, sdf);
+        }
         if (dialogs.Boxes.back().Kind != "ErrorBox") break; // the n-th came after the Start
         EXPECT_EQ(dialogs.Boxes.back().Text, "Out of memory");
         // Past the reader, the file was read whole and stays on offer.
