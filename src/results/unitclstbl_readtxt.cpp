@@ -308,6 +308,9 @@ class TxtLines {
         return SplitLine(Line(i), end_, classify_, f, quoted_) ? nullptr : end_;
     }
 
+    // The bytes from the start of line i to the end of the file.
+    std::size_t BytesFrom(int64_t i) const { return static_cast<std::size_t>(end_ - text_.LineAt(i).data()); }
+
   private:
     std::string_view Line(int64_t i) {
         const std::string_view line = text_.LineAt(i);
@@ -436,10 +439,14 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             // "#Predictions" can no longer change: every record holds m models.
             const std::size_t m = static_cast<std::size_t>(FNPred);
             FNPredsPer = FNConfsPer = m;
-            // Every line still to come is one record at most; room for them all at once,
+            // A record takes a line and at least 2(2 + m) - 1 bytes: its 2 + m fields take a
+            // byte each and, all but the last, one more after it (a blank, or a quoted
+            // field's closing quote). Room for as many as the lines and bytes left can hold,
             // unless many models would make that a large bet on lines that may be none.
             const std::size_t left = static_cast<std::size_t>(count - i);
-            Reserve(std::min(left, std::max<std::size_t>(16, (std::size_t{1} << 26) / m)));
+            const std::size_t fit = lines.BytesFrom(i) / (2 * (2 + m) - 1);
+            const std::size_t bet = std::max<std::size_t>(16, (std::size_t{1} << 26) / m);
+            Reserve(std::max<std::size_t>(1, std::min({left, fit, bet})));
         } else if (FCount == FCap) {
             Reserve(FCount + 1);
         }

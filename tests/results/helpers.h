@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +87,20 @@ template <class E, class F> std::string MessageOf(F&& f) {
         return e.what();
     }
     return "";
+}
+
+// A "Name:   1234 kB" figure of /proc/self/status, in bytes; 0 when it is missing.
+inline uint64_t StatusBytes(std::string_view name) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ':') continue;
+        uint64_t v = 0;
+        for (const char c : std::string_view(line).substr(name.size() + 1))
+            if (c >= '0' && c <= '9') v = v * 10 + static_cast<uint64_t>(c - '0');
+        return v * 1024;
+    }
+    return 0;
 }
 
 } // namespace results::testing
