@@ -18,7 +18,7 @@ const std::string& Field(const std::vector<std::string>& f, std::size_t i) {
 
 // The 1-based class index before the first colon ("2:active" gives 2).
 int32_t ClassIndex(const std::string& field, std::vector<std::string>& parts) {
-    common::SplitFields(field, ':', parts);
+    common::SplitFields(field, ':', parts, 1);
     return common::StrToInt(Field(parts, 0));
 }
 
@@ -36,7 +36,7 @@ void TClsTbl::ReadOut(const std::string& Nme) {
 
     const int64_t count = lines.Count();
     for (int64_t i = 0; i < count; ++i) {
-        if (common::SplitFields(lines.LineAt(i), ' ', f) > 0 && f[0] == "Relation:") {
+        if (common::SplitFields(lines.LineAt(i), ' ', f, 2) > 0 && f[0] == "Relation:") {
             FSDFFlenme = Field(f, 1);
             break;
         }
@@ -44,7 +44,7 @@ void TClsTbl::ReadOut(const std::string& Nme) {
 
     int64_t header = -1;
     for (int64_t i = 0; i < count; ++i) {
-        if (common::SplitFields(lines.LineAt(i), ' ', f) > 0 &&
+        if (common::SplitFields(lines.LineAt(i), ' ', f, 1) > 0 &&
             f[0] == "inst#,actual,predicted,error,prediction") {
             header = i;
             break;
@@ -64,7 +64,8 @@ void TClsTbl::ReadOut(const std::string& Nme) {
         while (j < count && !lines.LineAt(j).empty()) {
             const int64_t lineNo = j + 1;
             if (FCount == FCap) Reserve(FCount + 1);
-            common::SplitFields(lines.LineAt(j), ',', f);
+            // Fields after the confidence are ignored: a line keeps five at most.
+            common::SplitFields(lines.LineAt(j), ',', f, 5);
             const int32_t id = common::StrToInt(Field(f, 0));
 
             const int32_t actual = ClassIndex(Field(f, 1), parts);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -101,6 +102,33 @@ inline uint64_t StatusBytes(std::string_view name) {
         return v * 1024;
     }
     return 0;
+}
+
+// How far the peak resident size rose above the resident size while f ran; nothing when the
+// kernel does not let the peak be set back.
+template <class F> std::optional<uint64_t> PeakGrowth(F&& f) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5"; // the peak back to the present resident size
+        reset.flush();
+        if (!reset) return std::nullopt;
+    }
+    const uint64_t before = StatusBytes("VmRSS");
+    f();
+    const uint64_t peak = StatusBytes("VmHWM");
+    return peak > before ? peak - before : 0;
+}
+
+// What a reader may hold of a file on the way: its bytes and a copy or two of its longest
+// field. A line stored field by field takes many times more.
+constexpr uint64_t kCopiesOfTheFile = 4;
+
+// "1 1 1 ..." of about `bytes` bytes, without a line end: a file of numbers on one line.
+inline std::string OneLineOfOnes(std::size_t bytes) {
+    std::string s(bytes / 2 * 2, ' ');
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        s[i] = '1';
+    return s;
 }
 
 } // namespace results::testing

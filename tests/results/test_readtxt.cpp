@@ -1,3 +1,4 @@
+#include "../both_paths.h"
 #include "../fifo_watchdog.h"
 #include "errors.h"
 #include "helpers.h"
@@ -268,6 +269,41 @@ TEST(ReadTxt, ASmallFileAsksForNoMoreRoomThanItsBytesCanFill) {
         EXPECT_EQ(MessageOf<common::Exception>([&] { t.ReadTxt(path); }), "\"x\" is an invalid integer");
         const uint64_t after = testing::StatusBytes("VmSize");
         EXPECT_LT(after - std::min(after, before), uint64_t{64} << 20);
+    }
+}
+
+// A file of millions of fields on one line, picked by mistake: its error comes at once, and
+// the reader holds little more than the file's bytes on the way.
+TEST(ReadTxt, ALineOfMillionsOfFields) {
+    ScratchDir dir;
+    const std::string ones = testing::OneLineOfOnes(std::size_t{16} << 20);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"data line", ones, "Line 1: data line before \"#Classes\""},
+        {"quoted field first", "\"1\" " + ones, "Line 1: data line before \"#Classes\""},
+        {"data line that loads", "#Classes 2\n" + ones, ""},
+        {"path", "#SDF " + ones, "List index (0) out of bounds"},
+        {"weights", "#Predictions 2\n#Weights " + ones, "Line 2: weight 1 for model 2, beyond the 2 models"},
+        {"weights, a bad one last", "#Predictions 2\n#Weights " + ones + "x", "\"x\" is an invalid float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("long.txt", c.text);
+        OnBothPaths([&] {
+            TClsTbl t;
+            std::string message;
+            const auto peak = testing::PeakGrowth(
+                [&] { message = MessageOf<common::Exception>([&] { t.ReadTxt(path); }); });
+            EXPECT_EQ(message, c.message);
+            if (message.empty()) {
+                ASSERT_EQ(t.Count(), 1);
+                EXPECT_EQ(t.Items(0)->Confidence, (TAofD{1.0}));
+            }
+            EXPECT_LT(peak.value_or(0), testing::kCopiesOfTheFile * c.text.size()); // 0: not known here
+        });
     }
 }
 
