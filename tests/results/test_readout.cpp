@@ -201,6 +201,11 @@ TEST(ReadOut, FailedReadLeavesWhatItGotAndStaysSafe) {
     std::vector<std::string> roc;
     EXPECT_NO_THROW(t.ROC(0, roc));
     EXPECT_NO_THROW(t.ClsStat.Confusions());
+
+    // The class count rises with a line's actual class before the rest of the line fails.
+    EXPECT_THROW(t.ReadOut(dir.Write("bad.out", H + "1,1:a,1:a,,\n2,4:d,x,,\n")), common::EConvertError);
+    EXPECT_EQ(t.FNCls, 4);
+    EXPECT_EQ(t.Count(), 1);
 }
 
 } // namespace
