@@ -15,47 +15,53 @@ std::string_view TrimView(std::string_view s) {
 
 std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
-std::size_t SplitFields(std::string_view line, char delimiter, std::vector<std::string>& out) {
-    std::size_t count = 0;
-    auto next = [&]() -> std::string& {
-        if (count == out.size()) out.emplace_back();
-        std::string& f = out[count++];
-        f.clear();
-        return f;
-    };
-    const std::size_t n = line.size();
-    std::size_t p = 0;
-    bool first = true;
-    auto skipBlanks = [&] {
-        while (p < n && IsBlankLike(line[p])) ++p;
-    };
-    while (p < n) {
-        if (!first && line[p] == delimiter) ++p;
-        skipBlanks();
-        if (p >= n) {
-            if (!first) next();
-        } else if (line[p] == '"') {
-            std::string& f = next();
-            ++p;
-            while (p < n) {
-                if (line[p] == '"') {
-                    if (p + 1 < n && line[p + 1] == '"') {
-                        f.push_back('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p; // past the closing quote
-                    break;
+bool FieldCursor::Next(std::string_view& field) {
+    const std::size_t n = line_.size();
+    if (p_ >= n) return false;
+    const bool first = first_;
+    first_ = false;
+    if (!first && line_[p_] == delimiter_) ++p_;
+    SkipBlanks();
+    if (p_ >= n) {
+        // A delimiter ends the line: one empty field after it.
+        if (first) return false;
+        field = {};
+        return true;
+    }
+    if (line_[p_] == '"') {
+        quoted_.clear();
+        ++p_;
+        while (p_ < n) {
+            if (line_[p_] == '"') {
+                if (p_ + 1 < n && line_[p_ + 1] == '"') {
+                    quoted_.push_back('"');
+                    p_ += 2;
+                    continue;
                 }
-                f.push_back(line[p++]);
+                ++p_; // past the closing quote
+                break;
             }
-        } else {
-            const std::size_t b = p;
-            while (p < n && !IsBlankLike(line[p]) && line[p] != delimiter) ++p;
-            next().assign(line.data() + b, p - b);
+            quoted_.push_back(line_[p_++]);
         }
-        skipBlanks();
-        first = false;
+        field = quoted_;
+    } else {
+        const std::size_t b = p_;
+        while (p_ < n && !IsBlankLike(line_[p_]) && line_[p_] != delimiter_)
+            ++p_;
+        field = line_.substr(b, p_ - b);
+    }
+    SkipBlanks();
+    return true;
+}
+
+std::size_t SplitFields(std::string_view line, char delimiter, std::vector<std::string>& out,
+                        std::size_t most) {
+    FieldCursor fields(line, delimiter);
+    std::size_t count = 0;
+    std::string_view f;
+    while (count < most && fields.Next(f)) {
+        if (count == out.size()) out.emplace_back();
+        out[count++].assign(f);
     }
     out.resize(count);
     return count;

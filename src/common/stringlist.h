@@ -14,10 +14,35 @@ inline bool IsBlankLike(char c) { return static_cast<unsigned char>(c) <= 32; }
 std::string_view TrimView(std::string_view s);
 std::string Trim(std::string_view s);
 
-// Splits a line into fields at the delimiter (blank, comma or colon), blanks also ending
-// a field, double quotes grouping. `out` is reused: its strings keep their capacity.
-// Returns the number of fields; out.size() is set to it.
-std::size_t SplitFields(std::string_view line, char delimiter, std::vector<std::string>& out);
+// The fields of a line one at a time, split at the delimiter (blank, comma or colon), blanks
+// also ending a field, double quotes grouping. Nothing is kept, so a line of millions of
+// fields costs no more than its bytes.
+class FieldCursor {
+  public:
+    FieldCursor(std::string_view line, char delimiter) : line_(line), delimiter_(delimiter) {}
+
+    // The next field; false after the last. An unquoted field is a view into the line, a
+    // quoted one lies in the cursor until the next call.
+    bool Next(std::string_view& field);
+
+  private:
+    void SkipBlanks() {
+        while (p_ < line_.size() && IsBlankLike(line_[p_]))
+            ++p_;
+    }
+
+    std::string_view line_;
+    char delimiter_;
+    std::size_t p_ = 0;
+    bool first_ = true;
+    std::string quoted_;
+};
+
+// The first `most` fields of a line (all of them by default), split as FieldCursor splits
+// it. `out` is reused: its strings keep their capacity. Returns the number of fields kept;
+// out.size() is set to it.
+std::size_t SplitFields(std::string_view line, char delimiter, std::vector<std::string>& out,
+                        std::size_t most = SIZE_MAX);
 
 // An ordered list of texts; positions count from 0.
 class TStringList {

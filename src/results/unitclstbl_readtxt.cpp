@@ -51,10 +51,11 @@ txt::LineMasks ClassifyAt(txt::ClassifyFn classify, const char* p, const char* b
     return classify(copy);
 }
 
-// The fields of a line split at blanks, as views into the line. A line with a double quote
-// goes through the text layer's splitting, whose fields then live in `quoted`: true then.
-bool SplitLine(std::string_view line, const char* bufferEnd, txt::ClassifyFn classify, Fields& f,
-               std::vector<std::string>& quoted) {
+// The first `most` fields (at least one) of a line split at blanks, as views into the line;
+// the rest of the line is not looked at. A line with a double quote goes through the text
+// layer's splitting, whose fields then live in `quoted`: true then.
+bool SplitLine(std::string_view line, std::size_t most, const char* bufferEnd, txt::ClassifyFn classify,
+               Fields& f, std::vector<std::string>& quoted) {
     f.clear();
     const char* const p = line.data();
     const std::size_t len = line.size();
@@ -65,7 +66,7 @@ bool SplitLine(std::string_view line, const char* bufferEnd, txt::ClassifyFn cla
         const uint64_t inLine = len - off >= 64 ? ~uint64_t{0} : (uint64_t{1} << (len - off)) - 1;
         if ((c.quote & inLine) != 0) {
             f.clear();
-            common::SplitFields(line, ' ', quoted);
+            common::SplitFields(line, ' ', quoted, most);
             for (const std::string& q : quoted)
                 f.emplace_back(q);
             return true;
@@ -74,10 +75,12 @@ bool SplitLine(std::string_view line, const char* bufferEnd, txt::ClassifyFn cla
         // Field starts and the blanks that end a field, in the order of the bytes.
         for (uint64_t events = text ^ ((text << 1) | carry); events != 0; events &= events - 1) {
             const int k = std::countr_zero(events);
-            if ((text >> k) & 1)
+            if ((text >> k) & 1) {
                 open = p + off + k;
-            else
+            } else {
                 f.emplace_back(open, static_cast<std::size_t>(p + off + k - open));
+                if (f.size() == most) return false;
+            }
         }
         carry = text >> 63;
     }
@@ -302,11 +305,14 @@ class TxtLines {
         return PlainLine(Line(i), end_).Read(t, id, exp);
     }
 
-    // Line i split into its fields. Returns the end of the buffer they lie in, nullptr when
-    // they were quoted and lie elsewhere.
-    const char* Split(int64_t i, Fields& f) {
-        return SplitLine(Line(i), end_, classify_, f, quoted_) ? nullptr : end_;
+    // The first `most` fields of line i. Returns the end of the buffer they lie in, nullptr
+    // when they were quoted and lie elsewhere.
+    const char* Split(int64_t i, std::size_t most, Fields& f) {
+        return SplitLine(Line(i), most, end_, classify_, f, quoted_) ? nullptr : end_;
     }
+
+    // The bytes from the start of line i to the end of the file.
+    std::size_t BytesFrom(int64_t i) const { return static_cast<std::size_t>(end_ - text_.LineAt(i).data()); }
 
   private:
     std::string_view Line(int64_t i) {
@@ -330,8 +336,9 @@ struct Declared {
     bool matrixDue = false;
 };
 
-// A keyword line into the table; false for any other line.
-bool ReadKeywordLine(TClsTbl& t, const Fields& f, int64_t lineNo, Declared& d) {
+// A keyword line into the table, `f` holding its first two fields at least; false for any
+// other line.
+bool ReadKeywordLine(TClsTbl& t, std::string_view line, const Fields& f, int64_t lineNo, Declared& d) {
     const std::string_view key = Field(f, 0);
     // The count of a "#Classes" or "#Predictions" line: 1 to max, and only before the data.
     const auto count = [&](const char* what, int32_t max) {
@@ -354,17 +361,23 @@ bool ReadKeywordLine(TClsTbl& t, const Fields& f, int64_t lineNo, Declared& d) {
         t.SetLengthWeight(m);
         d.predictions = true;
     } else if (key == "#Weights") {
-        // A weight without a model is reported after every value converted, so a bad value comes first.
+        // A weight without a model is reported after every value converted, so a bad value
+        // comes first. The values are taken one at a time: a line may hold millions.
+        common::FieldCursor values(line, ' ');
+        std::string_view v;
+        values.Next(v); // the keyword
         std::size_t beyond = 0;
-        for (std::size_t k = 1; k < f.size(); ++k) {
-            const double w = common::StrToFloat(f[k]);
-            if (k - 1 < t.FWeights.size())
-                t.FWeights[k - 1] = w;
-            else if (beyond == 0)
+        std::string w;
+        for (std::size_t k = 1; values.Next(v); ++k) {
+            const double x = common::StrToFloat(v);
+            if (k - 1 < t.FWeights.size()) {
+                t.FWeights[k - 1] = x;
+            } else if (beyond == 0) {
                 beyond = k;
+                w = common::FieldText(v);
+            }
         }
         if (beyond != 0) {
-            const std::string w = common::FieldText(f[beyond]);
             if (!d.predictions) ThrowLine(lineNo, "weight " + w + " before \"#Predictions\"");
             ThrowLine(lineNo, "weight " + w + " for model " + common::IntToStr(int64_t(beyond - 1)) +
                                   ", beyond the " + common::IntToStr(t.FNPred) + " models");
@@ -430,16 +443,22 @@ void TClsTbl::ReadTxt(const std::string& Nme) {
             Append(id, 0, exp);
             continue;
         }
-        const char* const bufferEnd = lines.Split(i, f);
-        if (ReadKeywordLine(*this, f, i + 1, declared)) continue;
+        // A data line uses its first 2 + 2m fields, a keyword line its first two (the
+        // weights are taken apart again): a line of millions of fields keeps a few.
+        const std::size_t m = static_cast<std::size_t>(FNPred);
+        const char* const bufferEnd = lines.Split(i, 2 + 2 * m, f);
+        if (ReadKeywordLine(*this, text.LineAt(i), f, i + 1, declared)) continue;
         if (FCount == 0) {
             // "#Predictions" can no longer change: every record holds m models.
-            const std::size_t m = static_cast<std::size_t>(FNPred);
             FNPredsPer = FNConfsPer = m;
-            // Every line still to come is one record at most; room for them all at once,
+            // A record takes a line and at least 2(2 + m) - 1 bytes: its 2 + m fields take a
+            // byte each and, all but the last, one more after it (a blank, or a quoted
+            // field's closing quote). Room for as many as the lines and bytes left can hold,
             // unless many models would make that a large bet on lines that may be none.
             const std::size_t left = static_cast<std::size_t>(count - i);
-            Reserve(std::min(left, std::max<std::size_t>(16, (std::size_t{1} << 26) / m)));
+            const std::size_t fit = lines.BytesFrom(i) / (2 * (2 + m) - 1);
+            const std::size_t bet = std::max<std::size_t>(16, (std::size_t{1} << 26) / m);
+            Reserve(std::max<std::size_t>(1, std::min({left, fit, bet})));
         } else if (FCount == FCap) {
             Reserve(FCount + 1);
         }

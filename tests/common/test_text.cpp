@@ -444,7 +444,29 @@ TEST(Fields, Splitting) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(SplitFields(c.line, c.delimiter, out), c.fields.size());
         EXPECT_EQ(out, c.fields);
+        // A limit keeps the first fields as they are without it.
+        for (std::size_t most = 0; most <= c.fields.size() + 1; ++most) {
+            const std::size_t kept = std::min(most, c.fields.size());
+            EXPECT_EQ(SplitFields(c.line, c.delimiter, out, most), kept);
+            EXPECT_EQ(out, Lines(c.fields.begin(), c.fields.begin() + static_cast<std::ptrdiff_t>(kept)));
+        }
+        // One at a time, the same fields.
+        FieldCursor cursor(c.line, c.delimiter);
+        Lines one;
+        for (std::string_view f; cursor.Next(f);)
+            one.emplace_back(f);
+        EXPECT_EQ(one, c.fields);
+        std::string_view f;
+        EXPECT_FALSE(cursor.Next(f));
     }
+    // A line of millions of fields: only the fields asked for are stored.
+    std::string many(std::size_t{8} << 20, ',');
+    many[0] = '"';
+    many[2] = '"';
+    std::vector<std::string> few;
+    EXPECT_EQ(SplitFields(many, ',', few, 3), 3u);
+    EXPECT_EQ(few, (Lines{",", "", ""}));
+    EXPECT_LE(few.capacity(), 4u);
     TStringList list;
     list.Delimiter = ',';
     list.SetDelimitedText("a,b");

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +88,47 @@ template <class E, class F> std::string MessageOf(F&& f) {
         return e.what();
     }
     return "";
+}
+
+// A "Name:   1234 kB" figure of /proc/self/status, in bytes; 0 when it is missing.
+inline uint64_t StatusBytes(std::string_view name) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ':') continue;
+        uint64_t v = 0;
+        for (const char c : std::string_view(line).substr(name.size() + 1))
+            if (c >= '0' && c <= '9') v = v * 10 + static_cast<uint64_t>(c - '0');
+        return v * 1024;
+    }
+    return 0;
+}
+
+// How far the peak resident size rose above the resident size while f ran; nothing when the
+// kernel does not let the peak be set back.
+template <class F> std::optional<uint64_t> PeakGrowth(F&& f) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5"; // the peak back to the present resident size
+        reset.flush();
+        if (!reset) return std::nullopt;
+    }
+    const uint64_t before = StatusBytes("VmRSS");
+    f();
+    const uint64_t peak = StatusBytes("VmHWM");
+    return peak > before ? peak - before : 0;
+}
+
+// What a reader may hold of a file on the way: its bytes and a copy or two of its longest
+// field. A line stored field by field takes many times more.
+constexpr uint64_t kCopiesOfTheFile = 4;
+
+// "1 1 1 ..." of about `bytes` bytes, without a line end: a file of numbers on one line.
+inline std::string OneLineOfOnes(std::size_t bytes) {
+    std::string s(bytes / 2 * 2, ' ');
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        s[i] = '1';
+    return s;
 }
 
 } // namespace results::testing

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace results {
 namespace {
 
@@ -145,6 +147,43 @@ TEST(ReadOut, MissingFile) {
               "Unable to open file \"/nonexistent/r.out\"");
 }
 
+// A file of millions of fields on one line, picked by mistake or holding a long list: the
+// scans and the data lines keep only the fields they read, so the reader holds little more
+// than the file's bytes and answers at once.
+TEST(ReadOut, ALineOfMillionsOfFields) {
+    ScratchDir dir;
+    const std::string ones = testing::OneLineOfOnes(std::size_t{16} << 20);
+    std::string commas = ones, colons = ones;
+    std::replace(commas.begin(), commas.end(), ' ', ',');
+    std::replace(colons.begin(), colons.end(), ' ', ':');
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"no header", ones, "List index (0) out of bounds"},
+        {"relation", "Relation: " + ones + "\n" + H + "1,1:a,1:a,,\n", ""},
+        {"data line of blanks", H + ones, ""},
+        {"data line of commas", H + commas, ""},
+        {"class index of colons", H + "1," + colons + ",1:a,,\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("long.out", c.text);
+        TClsTbl t;
+        std::string message;
+        const auto peak =
+            testing::PeakGrowth([&] { message = MessageOf<common::Exception>([&] { t.ReadOut(path); }); });
+        EXPECT_EQ(message, c.message);
+        if (message.empty()) {
+            ASSERT_EQ(t.Count(), 1);
+            EXPECT_EQ(t.Items(0)->Exp, 0);
+            EXPECT_EQ(t.Items(0)->Confidence, (TAofD{1.0}));
+        }
+        EXPECT_LT(peak.value_or(0), testing::kCopiesOfTheFile * c.text.size()); // 0: not known here
+    }
+}
+
 TEST(ReadOut, FailedReadLeavesWhatItGotAndStaysSafe) {
     ScratchDir dir;
     TClsTbl t;
@@ -162,6 +201,11 @@ TEST(ReadOut, FailedReadLeavesWhatItGotAndStaysSafe) {
     std::vector<std::string> roc;
     EXPECT_NO_THROW(t.ROC(0, roc));
     EXPECT_NO_THROW(t.ClsStat.Confusions());
+
+    // The class count rises with a line's actual class before the rest of the line fails.
+    EXPECT_THROW(t.ReadOut(dir.Write("bad.out", H + "1,1:a,1:a,,\n2,4:d,x,,\n")), common::EConvertError);
+    EXPECT_EQ(t.FNCls, 4);
+    EXPECT_EQ(t.Count(), 1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "../both_paths.h"
 #include "../fifo_watchdog.h"
 #include "errors.h"
 #include "helpers.h"
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 #include <type_traits>
@@ -237,6 +239,72 @@ TEST(ReadTxt, FailedReadLeavesWhatItGotAndStaysSafe) {
                  common::EConvertError);
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(MessageOf<common::EListError>([&] { t.NextPred(); }), "List index (0) out of bounds");
+}
+
+// Many models and many lines: the room for the records must follow what the bytes can hold,
+// or a small bad file asks for hundreds of MB before its first line is read, and under a
+// tight memory limit it reports running out instead of its own error.
+TEST(ReadTxt, ASmallFileAsksForNoMoreRoomThanItsBytesCanFill) {
+    ScratchDir dir;
+    const std::string head = "#Classes 2\n#Predictions 10000\n";
+    std::string sound = "1 0";
+    for (int j = 0; j < 10000; ++j)
+        sound += " 1";
+    std::string shortLines;
+    for (int i = 0; i < 20000; ++i)
+        shortLines += "x\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"bad first data line", head + shortLines},
+        {"bad lines after a sound one", head + sound + "\n" + shortLines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("many.txt", c.text);
+        TClsTbl t;
+        // The table keeps its room after the error, so the size asked for is still mapped.
+        const uint64_t before = testing::StatusBytes("VmSize");
+        EXPECT_EQ(MessageOf<common::Exception>([&] { t.ReadTxt(path); }), "\"x\" is an invalid integer");
+        const uint64_t after = testing::StatusBytes("VmSize");
+        EXPECT_LT(after - std::min(after, before), uint64_t{64} << 20);
+    }
+}
+
+// A file of millions of fields on one line, picked by mistake: its error comes at once, and
+// the reader holds little more than the file's bytes on the way.
+TEST(ReadTxt, ALineOfMillionsOfFields) {
+    ScratchDir dir;
+    const std::string ones = testing::OneLineOfOnes(std::size_t{16} << 20);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"data line", ones, "Line 1: data line before \"#Classes\""},
+        {"quoted field first", "\"1\" " + ones, "Line 1: data line before \"#Classes\""},
+        {"data line that loads", "#Classes 2\n" + ones, ""},
+        {"path", "#SDF " + ones, "List index (0) out of bounds"},
+        {"weights", "#Predictions 2\n#Weights " + ones, "Line 2: weight 1 for model 2, beyond the 2 models"},
+        {"weights, a bad one last", "#Predictions 2\n#Weights " + ones + "x", "\"x\" is an invalid float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("long.txt", c.text);
+        OnBothPaths([&] {
+            TClsTbl t;
+            std::string message;
+            const auto peak = testing::PeakGrowth(
+                [&] { message = MessageOf<common::Exception>([&] { t.ReadTxt(path); }); });
+            EXPECT_EQ(message, c.message);
+            if (message.empty()) {
+                ASSERT_EQ(t.Count(), 1);
+                EXPECT_EQ(t.Items(0)->Confidence, (TAofD{1.0}));
+            }
+            EXPECT_LT(peak.value_or(0), testing::kCopiesOfTheFile * c.text.size()); // 0: not known here
+        });
+    }
 }
 
 } // namespace
