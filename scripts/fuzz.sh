@@ -2,7 +2,7 @@
 # Builds the fuzz preset and runs every fuzz target for N seconds (default 60).
 # Exits non-zero when any target reports a crash, a leak, a timeout (over 1 s for an input
 # under 64 KB) or a sanitizer error; the input is left in build/fuzz/fuzz-work/<target>/.
-# With DRAVEMON_PLAIN_PATHS=1 the targets run with the AVX2 paths off.
+# With DRAVEMON_PLAIN_PATHS=1 the targets run on the plain kernels alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test (preset "default", or the one given: "asan"). With
-# DRAVEMON_PLAIN_PATHS=1 the tests run with the AVX2 paths off, as on a processor without them.
+# DRAVEMON_PLAIN_PATHS=1 the tests run on the plain kernels alone, as on a processor other than
+# x86-64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

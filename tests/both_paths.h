@@ -1,18 +1,23 @@
 #pragma once
-// The hand-vectorised readers have plain twins for processors without AVX2: both must give
+// The hand-vectorised readers have plain twins, which other processors run: both must give
 // the same, whatever machine runs the tests.
 #include "cpu.h"
 
 #include <gtest/gtest.h>
 
-// Runs `body` with the wide paths (where this processor has them), then with the plain ones;
-// leaves the choice as it was (a plain run of the whole suite stays plain).
+// Runs `body` on the hand-vectorised paths and on the plain ones: once with every kernel set
+// this processor has, the widest first, the plain kernels last. Leaves the choice as it was
+// (a plain run of the whole suite stays plain).
 template <class F> void OnBothPaths(F body) {
-    const bool before = common::WideInstructions();
-    for (const bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "wide instructions" : "plain instructions");
-        common::AllowWideInstructions(wide);
+    using common::Kernels;
+    const Kernels before = common::KernelsInUse();
+    for (const Kernels k : {Kernels::Avx2, Kernels::Sse2, Kernels::Plain}) {
+        common::UseKernels(k);
+        if (common::KernelsInUse() != k) continue; // not on this processor
+        SCOPED_TRACE(k == Kernels::Avx2   ? "AVX2 kernels"
+                     : k == Kernels::Sse2 ? "SSE2 kernels"
+                                          : "plain kernels");
         body();
     }
-    common::AllowWideInstructions(before);
+    common::UseKernels(before);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every test binary's main and every fuzz target call this: DRAVEMON_PLAIN_PATHS=1 (any value
-// but empty or 0) runs them with the AVX2 paths off, as a processor without AVX2 would.
+// but empty or 0) runs them on the plain kernels alone, as a processor other than x86-64 runs
+// them (no SSE2 kernels either).
 #include "cpu.h"
 
 #include <cstdlib>
@@ -8,5 +9,5 @@
 
 inline void ChoosePathsFromEnvironment() {
     const char* plain = std::getenv("DRAVEMON_PLAIN_PATHS");
-    if (plain && *plain && std::strcmp(plain, "0") != 0) common::AllowWideInstructions(false);
+    if (plain && *plain && std::strcmp(plain, "0") != 0) common::UseKernels(common::Kernels::Plain);
 }

@@ -1,33 +1,35 @@
 #include "cpu.h"
 
-#include <atomic>
+#include <algorithm>
 
 namespace common {
 namespace {
 
-bool Supported() {
+Kernels Widest() {
 #if defined(__x86_64__)
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    // Also at start-up, where libgcc's own constructor may not have read the features yet.
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    return avx2 ? Kernels::Avx2 : Kernels::Sse2;
 #else
-    return false;
+    return Kernels::Plain;
 #endif
-}
-
-// Read and set from any thread; no other memory hangs on it.
-std::atomic<bool>& Allowed() {
-    static std::atomic<bool> allowed{Supported()};
-    return allowed;
 }
 
 } // namespace
 
+namespace detail {
+// Read and set from any thread; no other memory hangs on it.
+std::atomic<Kernels> kernelsInUse{Widest()};
+} // namespace detail
+
 bool WideInstructions() {
-    return Allowed().load(std::memory_order_relaxed);
+    return Widest() == Kernels::Avx2;
 }
 
-void AllowWideInstructions(bool allow) {
-    Allowed().store(allow && Supported(), std::memory_order_relaxed);
+void UseKernels(Kernels widest) {
+    detail::kernelsInUse.store(std::min(widest, Widest()), std::memory_order_relaxed);
 }
 
 } // namespace common

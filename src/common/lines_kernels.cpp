@@ -19,10 +19,11 @@ void MarkPlain(const char* d, std::size_t blocks, char noted, Marks* out) {
 
 MarkFn Marker() {
 #if defined(__x86_64__)
-    return WideInstructions() ? MarkAvx2 : MarkSse2;
-#else
-    return MarkPlain;
+    const Kernels k = KernelsInUse();
+    if (k == Kernels::Avx2) return MarkAvx2;
+    if (k == Kernels::Sse2) return MarkSse2;
 #endif
+    return MarkPlain;
 }
 
 } // namespace common::lines

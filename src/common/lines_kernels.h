@@ -25,7 +25,7 @@ void MarkSse2(const char* d, std::size_t blocks, char noted, Marks* out);
 void MarkAvx2(const char* d, std::size_t blocks, char noted, Marks* out); // WideInstructions() only
 #endif
 
-// The widest kernel the processor may use now.
+// The kernel of the set in use (KernelsInUse in cpu.h).
 MarkFn Marker();
 
 } // namespace common::lines

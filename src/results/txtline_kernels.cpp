@@ -36,26 +36,33 @@ void DecimalsPlain(const uint64_t* m, const int* f, double* out, std::size_t cou
 
 ClassifyFn Classifier() {
 #if defined(__x86_64__)
-    return common::WideInstructions() ? ClassifyAvx2 : ClassifySse2;
-#else
-    return ClassifyPlain;
+    const common::Kernels k = common::KernelsInUse();
+    if (k == common::Kernels::Avx2) return ClassifyAvx2;
+    if (k == common::Kernels::Sse2) return ClassifySse2;
 #endif
+    return ClassifyPlain;
+}
+
+NumberBytesFn NumberClassifier() {
+#if defined(__x86_64__)
+    if (common::KernelsInUse() != common::Kernels::Plain) return NumberBytesSse2;
+#endif
+    return NumberBytesPlain;
 }
 
 NumberMasks NumberBytes(const char* p) {
+    return NumberClassifier()(p);
+}
+
+DecimalsFn DecimalConverter() {
 #if defined(__x86_64__)
-    return NumberBytesSse2(p);
-#else
-    return NumberBytesPlain(p);
+    if (common::KernelsInUse() != common::Kernels::Plain) return DecimalsSse2;
 #endif
+    return DecimalsPlain;
 }
 
 void Decimals(const uint64_t* m, const int* f, double* out, std::size_t count) {
-#if defined(__x86_64__)
-    DecimalsSse2(m, f, out, count);
-#else
-    DecimalsPlain(m, f, out, count);
-#endif
+    DecimalConverter()(m, f, out, count);
 }
 
 } // namespace results::txt

@@ -23,26 +23,34 @@ LineMasks ClassifyPlain(const char* p);
 LineMasks ClassifySse2(const char* p);
 LineMasks ClassifyAvx2(const char* p); // WideInstructions() only
 #endif
-// The widest the processor may use now.
+// The kernel of the set in use (KernelsInUse in cpu.h).
 ClassifyFn Classifier();
 
 // The digits and points among 16 bytes, bit k for byte k.
 struct NumberMasks {
     uint32_t digit, dot;
 };
+using NumberBytesFn = NumberMasks (*)(const char* p);
 NumberMasks NumberBytesPlain(const char* p);
 #if defined(__x86_64__)
 NumberMasks NumberBytesSse2(const char* p);
 #endif
-// SSE2 on x86-64, else plain.
+// The kernel of the set in use: SSE2 for the SSE2 and the AVX2 set (16 bytes fill no wider
+// register), else plain.
+NumberBytesFn NumberClassifier();
+// Through NumberClassifier() at every call, a byte read and a branch: the number readers run
+// per field and keep no kernel chosen once.
 NumberMasks NumberBytes(const char* p);
 
 // numbers::Decimal(m[k], f[k], false) into out[k] for k < count.
+using DecimalsFn = void (*)(const uint64_t* m, const int* f, double* out, std::size_t count);
 void DecimalsPlain(const uint64_t* m, const int* f, double* out, std::size_t count);
 #if defined(__x86_64__)
 void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t count);
 #endif
-// SSE2 on x86-64, else plain.
+// The kernel of the set in use: SSE2 for the SSE2 and the AVX2 set, else plain.
+DecimalsFn DecimalConverter();
+// Through DecimalConverter() at every call, as NumberBytes.
 void Decimals(const uint64_t* m, const int* f, double* out, std::size_t count);
 
 } // namespace results::txt

@@ -148,12 +148,108 @@ double SideValue(const TMolFields& Mf, int32_t I, int32_t J, double x, double y)
     return ((x - xi) * (yj - yi)) / (xj - xi) + (yi - y);
 }
 
+// The side vote of a double bond, and how many bond entries end at each of its atoms.
+struct SideVote {
+    int32_t SumR = 0, SumL = 0;   // votes for the positive and the negative side
+    int32_t PendI = 0, PendJ = 0; // the bond itself counts: 1 means no other bond
+};
+
+// Each bond from I or J to a third atom votes for the side of that atom.
+SideVote VoteSides(const TMolFields& Mf, const Bond& b) {
+    SideVote v;
+    const int32_t nb = DrawnBonds(Mf), na = DrawnAtoms(Mf);
+    auto vote = [&](int32_t atom) {
+        if (atom < 1 || atom > na) return;
+        const auto a = static_cast<std::size_t>(atom);
+        const double ZZ = SideValue(Mf, b.I, b.J, Mf.AtomX[a], Mf.AtomY[a]);
+        if (ZZ > 0) ++v.SumR;
+        if (ZZ < 0) ++v.SumL;
+    };
+    for (int32_t z = 1; z <= nb; ++z) {
+        const int32_t IZ = Mf.At1[static_cast<std::size_t>(z)], JZ = Mf.At2[static_cast<std::size_t>(z)];
+        v.PendI += (IZ == b.I) + (JZ == b.I);
+        v.PendJ += (IZ == b.J) + (JZ == b.J);
+        const bool iEnd = IZ == b.I || IZ == b.J, jEnd = JZ == b.I || JZ == b.J;
+        if (iEnd && !jEnd) vote(JZ);
+        if (jEnd && !iEnd) vote(IZ);
+    }
+    return v;
+}
+
+// A tie goes to the centroid's side, and to the negative side when the centroid lies on the line.
+bool PositiveSideWins(TMolFields& Mf, const Bond& b, const SideVote& v) {
+    if (v.SumR != v.SumL) return v.SumR > v.SumL;
+    MolCentre(Mf);
+    return SideValue(Mf, b.I, b.J, Mf.CentrX, Mf.CentrY) > 0;
+}
+
+// The marks of the two lines of a double bond: the centre line and the second line in a
+// ring, lines A and B at a chain end.
+struct DoubleMarks {
+    Mark first = Mark::None, second = Mark::None;
+};
+
+DoubleMarks MarksOfDouble(uint8_t K) {
+    DoubleMarks m;
+    if (K == 28) m.first = m.second = Mark::Broken;
+    if (K == 82) m.first = m.second = Mark::Made;
+    if (K == 12) m.second = Mark::Made;
+    if (K == 21) m.second = Mark::Broken;
+    return m;
+}
+
+// Where the second line of a ring double bond lies, as an offset from the bond line towards
+// the winning side. Two atoms on one pixel take the vertical case.
+Pt SecondLineOffset(const Bond& b, uint8_t DtSpace, bool positive) {
+    const int32_t DL = DtSpace + 1;
+    if (b.xi == b.xj) return {positive ? DL : -DL, 0};
+    if (b.yi == b.yj) return {0, positive ? DL : -DL};
+    const double RR = ScreenSlope(b.xi, b.yi, b.xj, b.yj);
+    const TSlant s = SlantOffset(DL - 0.5L, RR);
+    if (RR < 0) return positive ? Pt{s.DX, s.DY} : Pt{-s.DX, -s.DY};
+    return positive ? Pt{-s.DX, s.DY} : Pt{s.DX, -s.DY};
+}
+
+// Ring placement: the bond line, and the second line shortened on the winning side.
+void DrawRingDouble(Canvas& C, const Bond& b, uint8_t DtSpace, bool positive, const DoubleMarks& marks) {
+    const Pt o = SecondLineOffset(b, DtSpace, positive);
+    int32_t XS1 = b.xi + o.X, YS1 = b.yi + o.Y, XS2 = b.xj + o.X, YS2 = b.yj + o.Y;
+    Line(C, b.xi, b.yi, b.xj, b.yj);
+    DrawMark(C, marks.first, b.K, DtSpace, b.xi, b.yi, b.xj, b.yj);
+    if (b.K == 4) C.Pen.Style = TPenStyle::psDot;
+    BondScale(XS1, YS1, XS2, YS2);
+    Line(C, XS1, YS1, XS2, YS2);
+    DrawMark(C, marks.second, b.K, DtSpace, XS1, YS1, XS2, YS2);
+    C.Pen.Style = TPenStyle::psSolid;
+}
+
+// Line A offset by (ax, ay) from the bond line and line B by the opposite offset.
+void DrawTerminalPair(Canvas& C, const Bond& b, uint8_t DtSpace, const DoubleMarks& marks, int32_t ax,
+                      int32_t ay) {
+    Line(C, b.xi + ax, b.yi + ay, b.xj + ax, b.yj + ay);
+    DrawMark(C, marks.first, b.K, DtSpace, b.xi + ax, b.yi + ay, b.xj + ax, b.yj + ay);
+    if (b.K == 4) C.Pen.Style = TPenStyle::psDot;
+    Line(C, b.xi - ax, b.yi - ay, b.xj - ax, b.yj - ay);
+    DrawMark(C, marks.second, b.K, DtSpace, b.xi - ax, b.yi - ay, b.xj - ax, b.yj - ay);
+    C.Pen.Style = TPenStyle::psSolid;
+}
+
+// Terminal placement: two lines about the axis, none on it; two atoms on one pixel get both
+// the horizontal and the vertical pair.
+void DrawTerminalDouble(Canvas& C, const Bond& b, uint8_t DtSpace, const DoubleMarks& marks) {
+    const int32_t DL = Half(DtSpace);
+    if (b.yi == b.yj) DrawTerminalPair(C, b, DtSpace, marks, 0, DL);
+    if (b.xi == b.xj) DrawTerminalPair(C, b, DtSpace, marks, -DL, 0);
+    if (b.xi != b.xj && b.yi != b.yj) {
+        const double RR = ScreenSlope(b.xi, b.yi, b.xj, b.yj);
+        const TSlant s = SlantOffset(DL - 0.5L, RR);
+        DrawTerminalPair(C, b, DtSpace, marks, RR < 0 ? -s.DX : s.DX, -s.DY);
+    }
+}
+
 // Double bonds: returns false at coincident atoms, with the warning in `warning`.
 bool DrawDouble(TMolFields& Mf, Canvas& C, const Bond& b, std::string& warning) {
-    const uint8_t K = b.K;
-    const int32_t Dt = Mf.DtSpace;
-    int32_t DL = Dt + 1;
-    C.Pen.Style = K == 6 ? TPenStyle::psDot : TPenStyle::psSolid;
+    C.Pen.Style = b.K == 6 ? TPenStyle::psDot : TPenStyle::psSolid;
     C.Pen.Color = platform::clBlack;
 
     const auto I = static_cast<std::size_t>(b.I), J = static_cast<std::size_t>(b.J);
@@ -162,101 +258,14 @@ bool DrawDouble(TMolFields& Mf, Canvas& C, const Bond& b, std::string& warning) 
         return false;
     }
 
-    // Each bond from I or J to a third atom votes for the side of that atom.
-    int32_t SumR = 0, SumL = 0, PendI = 0, PendJ = 0;
-    const int32_t nb = DrawnBonds(Mf), na = DrawnAtoms(Mf);
-    auto vote = [&](int32_t atom) {
-        if (atom < 1 || atom > na) return;
-        const auto a = static_cast<std::size_t>(atom);
-        const double ZZ = SideValue(Mf, b.I, b.J, Mf.AtomX[a], Mf.AtomY[a]);
-        if (ZZ > 0) ++SumR;
-        if (ZZ < 0) ++SumL;
-    };
-    for (int32_t z = 1; z <= nb; ++z) {
-        const int32_t IZ = Mf.At1[static_cast<std::size_t>(z)], JZ = Mf.At2[static_cast<std::size_t>(z)];
-        PendI += (IZ == b.I) + (JZ == b.I);
-        PendJ += (IZ == b.J) + (JZ == b.J);
-        const bool iEnd = IZ == b.I || IZ == b.J, jEnd = JZ == b.I || JZ == b.J;
-        if (iEnd && !jEnd) vote(JZ);
-        if (jEnd && !iEnd) vote(IZ);
-    }
-    bool positive;
-    if (SumR != SumL) {
-        positive = SumR > SumL;
-    } else {
-        MolCentre(Mf);
-        positive = SideValue(Mf, b.I, b.J, Mf.CentrX, Mf.CentrY) > 0;
-    }
-
-    Mark centreMark = Mark::None, secondMark = Mark::None;
-    if (K == 28) centreMark = secondMark = Mark::Broken;
-    if (K == 82) centreMark = secondMark = Mark::Made;
-    if (K == 12) secondMark = Mark::Made;
-    if (K == 21) secondMark = Mark::Broken;
-
-    if (PendI > 1 && PendJ > 1) {
-        // Ring placement: the bond line and a shorter line on the winning side.
-        int32_t XS1 = b.xi, YS1 = b.yi, XS2 = b.xj, YS2 = b.yj;
-        const int32_t side = positive ? DL : -DL;
-        if (b.yi == b.yj) {
-            XS1 = b.xi;
-            XS2 = b.xj;
-            YS1 = b.yi + side;
-            YS2 = b.yj + side;
-        }
-        if (b.xi == b.xj) {
-            YS1 = b.yi;
-            YS2 = b.yj;
-            XS1 = b.xi + side;
-            XS2 = b.xj + side;
-        }
-        if (b.xi != b.xj && b.yi != b.yj) {
-            DL = Dt + 1;
-            const double RR = ScreenSlope(b.xi, b.yi, b.xj, b.yj);
-            const TSlant s = SlantOffset(DL - 0.5L, RR);
-            int32_t ox, oy;
-            if (RR < 0) {
-                ox = positive ? s.DX : -s.DX;
-                oy = positive ? s.DY : -s.DY;
-            } else {
-                ox = positive ? -s.DX : s.DX;
-                oy = positive ? s.DY : -s.DY;
-            }
-            XS1 = b.xi + ox;
-            YS1 = b.yi + oy;
-            XS2 = b.xj + ox;
-            YS2 = b.yj + oy;
-        }
-        Line(C, b.xi, b.yi, b.xj, b.yj);
-        DrawMark(C, centreMark, K, Mf.DtSpace, b.xi, b.yi, b.xj, b.yj);
-        if (K == 4) C.Pen.Style = TPenStyle::psDot;
-        BondScale(XS1, YS1, XS2, YS2);
-        Line(C, XS1, YS1, XS2, YS2);
-        DrawMark(C, secondMark, K, Mf.DtSpace, XS1, YS1, XS2, YS2);
-        C.Pen.Style = TPenStyle::psSolid;
-        return true;
-    }
-
-    // Terminal placement: two lines about the axis, none on it.
-    DL = Half(Dt);
-    auto pair = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-        Line(C, b.xi + ax, b.yi + ay, b.xj + ax, b.yj + ay);
-        DrawMark(C, centreMark, K, Mf.DtSpace, b.xi + ax, b.yi + ay, b.xj + ax, b.yj + ay);
-        if (K == 4) C.Pen.Style = TPenStyle::psDot;
-        Line(C, b.xi + bx, b.yi + by, b.xj + bx, b.yj + by);
-        DrawMark(C, secondMark, K, Mf.DtSpace, b.xi + bx, b.yi + by, b.xj + bx, b.yj + by);
-        C.Pen.Style = TPenStyle::psSolid;
-    };
-    if (b.yi == b.yj) pair(0, DL, 0, -DL);
-    if (b.xi == b.xj) pair(-DL, 0, DL, 0);
-    if (b.xi != b.xj && b.yi != b.yj) {
-        const double RR = ScreenSlope(b.xi, b.yi, b.xj, b.yj);
-        const TSlant s = SlantOffset(DL - 0.5L, RR);
-        if (RR < 0)
-            pair(-s.DX, -s.DY, s.DX, s.DY);
-        else
-            pair(s.DX, -s.DY, -s.DX, s.DY);
-    }
+    // The vote is made, and a tie settled by the centroid, whichever placement follows.
+    const SideVote vote = VoteSides(Mf, b);
+    const bool positive = PositiveSideWins(Mf, b, vote);
+    const DoubleMarks marks = MarksOfDouble(b.K);
+    if (vote.PendI > 1 && vote.PendJ > 1)
+        DrawRingDouble(C, b, Mf.DtSpace, positive, marks);
+    else
+        DrawTerminalDouble(C, b, Mf.DtSpace, marks);
     return true;
 }
 

@@ -266,8 +266,16 @@ Kernels<txt::ClassifyFn> ClassifyKernels() {
     return k;
 }
 
-Kernels<void (*)(const uint64_t*, const int*, double*, std::size_t)> DecimalsKernels() {
-    Kernels<void (*)(const uint64_t*, const int*, double*, std::size_t)> k{{"plain", txt::DecimalsPlain}};
+Kernels<txt::NumberBytesFn> NumberBytesKernels() {
+    Kernels<txt::NumberBytesFn> k;
+#if defined(__x86_64__)
+    k.emplace_back("SSE2", txt::NumberBytesSse2);
+#endif
+    return k;
+}
+
+Kernels<txt::DecimalsFn> DecimalsKernels() {
+    Kernels<txt::DecimalsFn> k{{"plain", txt::DecimalsPlain}};
 #if defined(__x86_64__)
     k.emplace_back("SSE2", txt::DecimalsSse2);
 #endif
@@ -305,9 +313,13 @@ TEST(TxtKernels, ClassesAsThePlainKernelGivesThem) {
             ASSERT_EQ(wide.quote, plain.quote) << at;
             ASSERT_EQ(wide.end, plain.end) << at;
         }
-        const txt::NumberMasks number = txt::NumberBytes(p), plainNumber = txt::NumberBytesPlain(p);
-        ASSERT_EQ(number.digit, plainNumber.digit) << at;
-        ASSERT_EQ(number.dot, plainNumber.dot) << at;
+        const txt::NumberMasks plainNumber = txt::NumberBytesPlain(p);
+        for (const auto& [name, numberBytes] : NumberBytesKernels()) {
+            SCOPED_TRACE(name);
+            const txt::NumberMasks number = numberBytes(p);
+            ASSERT_EQ(number.digit, plainNumber.digit) << at;
+            ASSERT_EQ(number.dot, plainNumber.dot) << at;
+        }
         ASSERT_EQ(plainNumber.digit, static_cast<uint32_t>(plain.digit & 0xFFFF));
         ASSERT_EQ(plainNumber.dot, static_cast<uint32_t>(plain.dot & 0xFFFF));
     }
