@@ -5,7 +5,7 @@
 namespace common {
 namespace {
 
-Kernels Widest() {
+Kernels Detect() {
 #if defined(__x86_64__)
     // Also at start-up, where libgcc's own constructor may not have read the features yet.
     __builtin_cpu_init();
@@ -15,6 +15,12 @@ Kernels Widest() {
 #else
     return Kernels::Plain;
 #endif
+}
+
+// The processor's widest set, asked once.
+Kernels Widest() {
+    static const Kernels widest = Detect();
+    return widest;
 }
 
 } // namespace

@@ -61,8 +61,4 @@ DecimalsFn DecimalConverter() {
     return DecimalsPlain;
 }
 
-void Decimals(const uint64_t* m, const int* f, double* out, std::size_t count) {
-    DecimalConverter()(m, f, out, count);
-}
-
 } // namespace results::txt

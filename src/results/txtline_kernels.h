@@ -50,7 +50,5 @@ void DecimalsSse2(const uint64_t* m, const int* f, double* out, std::size_t coun
 #endif
 // The kernel of the set in use: SSE2 for the SSE2 and the AVX2 set, else plain.
 DecimalsFn DecimalConverter();
-// Through DecimalConverter() at every call, as NumberBytes.
-void Decimals(const uint64_t* m, const int* f, double* out, std::size_t count);
 
 } // namespace results::txt

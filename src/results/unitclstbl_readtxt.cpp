@@ -116,9 +116,10 @@ constexpr std::ptrdiff_t kShortReadable = kShortBytes + 8;
 // The line that starts at p when it ends at CR or LF within 64 bytes, its fields found from
 // the classes of all its bytes at once, so that no field waits for the one before it to be
 // scanned. Integers of up to eight digits, and up to eight digits on either side of a decimal
-// point. `size` is the line's size when it ends within the 64 bytes, else 0.
-bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std::size_t& size, int32_t& id,
-               int32_t& exp) {
+// point, the confidences converted by `decimals`. `size` is the line's size when it ends within
+// the 64 bytes, else 0.
+bool ShortLine(const char* p, const txt::LineMasks& c, txt::DecimalsFn decimals, const RecordSlot& t,
+               std::size_t& size, int32_t& id, int32_t& exp) {
     size = 0;
     if (c.end == 0) return false;
     const int len = LowestSet(c.end);
@@ -196,7 +197,7 @@ bool ShortLine(const char* p, const txt::LineMasks& c, const RecordSlot& t, std:
     if (starts != 0) return false; // fields after the confidences
     // Every field sound: the conversions, independent of each other.
     double values[kShortModelsWithConfidences];
-    txt::Decimals(mantissas, fractions, values, m);
+    decimals(mantissas, fractions, values, m);
     for (std::size_t j = 0; j < m; ++j) {
         t.preds[j * t.cap] = preds[j];
         t.confs[j * t.cap] = preds[j] == t.n ? 0.0 : values[j];
@@ -291,13 +292,14 @@ class PlainLine {
 class TxtLines {
   public:
     explicit TxtLines(const common::TextLines& text)
-        : text_(text), end_(text.Buffer().data() + text.Buffer().size()), classify_(txt::Classifier()) {}
+        : text_(text), end_(text.Buffer().data() + text.Buffer().size()), classify_(txt::Classifier()),
+          decimals_(txt::DecimalConverter()) {}
 
     // Line i read as a plain data line into the slot; false for any other line.
     bool ReadPlain(int64_t i, const RecordSlot& t, int32_t& id, int32_t& exp) {
         if (next_ != nullptr && end_ - next_ >= kShortReadable) {
             std::size_t size;
-            if (ShortLine(next_, classify_(next_), t, size, id, exp)) {
+            if (ShortLine(next_, classify_(next_), decimals_, t, size, id, exp)) {
                 next_ = NextLineStart(next_ + size, end_);
                 return true;
             }
@@ -323,7 +325,9 @@ class TxtLines {
 
     const common::TextLines& text_;
     const char* const end_;
+    // The kernels, chosen once for the whole file.
     const txt::ClassifyFn classify_;
+    const txt::DecimalsFn decimals_;
     const char* next_ = nullptr; // where the line after the last one read starts, when known
     std::vector<std::string> quoted_;
 };
