@@ -86,6 +86,22 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> Memo() const { return window::MemoLines(w->MemoC); }
     std::string Label() const { return w->LabelCell->text().toStdString(); }
     std::string Cell(int c, int r) const { return w->StringGridFragCmp->Cells(c, r); }
+    // Every text of the grid, row by row.
+    std::vector<std::string> GridCells() const {
+        std::vector<std::string> cells;
+        for (int r = 0; r < w->StringGridFragCmp->RowCount(); ++r)
+            for (int c = 0; c < w->StringGridFragCmp->ColCount(); ++c)
+                cells.push_back(Cell(c, r));
+        return cells;
+    }
+    // The viewer's area as painted is white throughout.
+    bool ViewerIsWhite() const {
+        const QImage drawn = w->Mol2DViewC->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    }
     results::TClsTbl& T() { return *w->ClsTbl; }
     int CurrentID() { return T().Items(T().FCurrM)->ID; }
 

@@ -199,10 +199,7 @@ TEST_F(BrowseTest, AStartWithoutItsSDFileDrawsNoRecordOfTheOneBefore) {
             EXPECT_FALSE(w->Mol2DViewC->Fields().Display_Something);
         }
         EXPECT_TRUE(dialogs.Boxes.empty());
-        const QImage drawn = w->Mol2DViewC->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                ASSERT_EQ(drawn.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+        ASSERT_TRUE(ViewerIsWhite());
     }
 }
 

@@ -36,32 +36,21 @@ class FailedStartTest : public WindowTest {
         sdf = Write("good.sdf", SDText(kRecords));
         Start(good, sdf);
         ASSERT_TRUE(w->BtNextMod->isEnabled() && w->BtVote->isEnabled());
-        goodGrid = Grid();
+        goodGrid = GridCells();
         dialogs.Clear();
     }
 
-    std::vector<std::string> Grid() const {
-        std::vector<std::string> cells;
-        for (int r = 0; r < w->StringGridFragCmp->RowCount(); ++r)
-            for (int c = 0; c < w->StringGridFragCmp->ColCount(); ++c)
-                cells.push_back(Cell(c, r));
-        return cells;
-    }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     bool ViewerBlank() const {
-        if (w->Mol2DViewC->TotalMols() != 0 || w->Mol2DViewC->Fields().Display_Something) return false;
-        const QImage drawn = w->Mol2DViewC->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (drawn.pixel(x, y) != qRgb(255, 255, 255)) return false;
-        return true;
+        return w->Mol2DViewC->TotalMols() == 0 && !w->Mol2DViewC->Fields().Display_Something &&
+               ViewerIsWhite();
     }
 
     // Presses everything that works on a loaded table; none of it may do anything.
     void ExpectNothingOffered() {
         EXPECT_TRUE(ViewerBlank());
-        const std::vector<std::string> memo = Memo(), grid = Grid();
+        const std::vector<std::string> memo = Memo(), grid = GridCells();
         const QStringList files = Files();
         const int model = T().FPredID;
         dialogs.Clear();
@@ -82,7 +71,7 @@ class FailedStartTest : public WindowTest {
 
         EXPECT_TRUE(dialogs.Boxes.empty()) << (dialogs.Boxes.empty() ? "" : dialogs.Boxes[0].Text);
         EXPECT_EQ(Memo(), memo);
-        EXPECT_EQ(Grid(), grid);
+        EXPECT_EQ(GridCells(), grid);
         EXPECT_EQ(Label(), "");
         EXPECT_EQ(Files(), files);
         EXPECT_EQ(T().FPredID, model);
@@ -94,7 +83,7 @@ class FailedStartTest : public WindowTest {
         dialogs.Clear();
         Start(good, sdf);
         EXPECT_EQ(dialogs.Boxes.size(), 1u); // the file choice
-        EXPECT_EQ(Grid(), goodGrid);
+        EXPECT_EQ(GridCells(), goodGrid);
         EXPECT_EQ(w->Mol2DViewC->TotalMols(), kRecords);
         Click(w->BtNextMod);
         EXPECT_EQ(T().FPredID, 1);

@@ -230,20 +230,13 @@ TEST_F(ModelsTest, ASwitchAfterAFailedLoad) {
     ASSERT_EQ(T().Count(), 0);
     const std::vector<std::string> memo = Memo();
     const std::string label = Label();
-    auto grid = [this] {
-        std::vector<std::string> cells;
-        for (int r = 0; r < w->StringGridFragCmp->RowCount(); ++r)
-            for (int c = 0; c < w->StringGridFragCmp->ColCount(); ++c)
-                cells.push_back(Cell(c, r));
-        return cells;
-    };
-    const std::vector<std::string> cells = grid();
+    const std::vector<std::string> cells = GridCells();
     for (QPushButton* b : {w->BtNextMod, w->BtPrevMod}) {
         dialogs.Clear();
         Click(b);
         EXPECT_TRUE(dialogs.Boxes.empty()) << b->objectName().toStdString();
         EXPECT_EQ(Memo(), memo);
-        EXPECT_EQ(grid(), cells);
+        EXPECT_EQ(GridCells(), cells);
         EXPECT_EQ(Label(), label);
     }
 }
